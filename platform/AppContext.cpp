@@ -1,0 +1,47 @@
+#include "AppContext.h"
+
+#include "SettingsKeys.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkCookieJar>
+
+AppContext::AppContext(Config config, Scheduler *scheduler, SettingsStore *store, DeviceInfo device,
+                       QObject *parent)
+    : QObject(parent),
+      m_config(std::move(config)),
+      m_scheduler(scheduler),
+      m_store(store),
+      m_device(std::move(device)),
+      m_timeZone(QTimeZone::systemTimeZone()),
+      m_locale(QLocale::system())
+{
+    if (!m_scheduler->parent())
+        m_scheduler->setParent(this);
+    if (!m_store->parent())
+        m_store->setParent(this);
+}
+
+AppContext::~AppContext() = default;
+
+QNetworkAccessManager &AppContext::network()
+{
+    if (!m_network) {
+        m_network = new QNetworkAccessManager(this);
+        m_network->setCookieJar(new QNetworkCookieJar(m_network));
+        m_network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    }
+    return *m_network;
+}
+
+void resetSession(AppContext &context, bool restart)
+{
+    SettingsStore &store = context.store();
+    store.setString(Keys::UserAccountId, QString());
+    store.setString(Keys::UserPhoneId, QString());
+    store.setString(Keys::SimpleAuthToken, QString());
+    store.setString(Keys::AccessToken, QString());
+    store.setString(Keys::RefreshToken, QString());
+    store.remove(Keys::UserInfo);
+    if (restart)
+        context.requestRestart();
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "Config.h"
+#include "DeviceInfo.h"
+#include "Scheduler.h"
+#include "SettingsStore.h"
+
+#include <QLocale>
+#include <QObject>
+#include <QTimeZone>
+#include <memory>
+
+class QNetworkAccessManager;
+
+// The services every part of the app reaches: one per running app, a fresh one per test.
+// There are no other globals.
+class AppContext : public QObject {
+    Q_OBJECT
+public:
+    AppContext(Config config, Scheduler *scheduler, SettingsStore *store, DeviceInfo device,
+               QObject *parent = nullptr);
+    ~AppContext() override;
+
+    const Config &config() const { return m_config; }
+    Scheduler &scheduler() const { return *m_scheduler; }
+    SettingsStore &store() const { return *m_store; }
+    const DeviceInfo &device() const { return m_device; }
+    void setDevice(DeviceInfo device) { m_device = std::move(device); }
+
+    // The device's time zone and locale; tests fix them.
+    QTimeZone timeZone() const { return m_timeZone; }
+    void setTimeZone(const QTimeZone &zone) { m_timeZone = zone; }
+    QLocale locale() const { return m_locale; }
+    void setLocale(const QLocale &locale) { m_locale = locale; }
+
+    // "Now" in the device's time zone.
+    QDateTime now() const { return m_scheduler->now().toTimeZone(m_timeZone); }
+
+    // The one HTTP session of the app: one cookie jar, answers on the main thread.
+    QNetworkAccessManager &network();
+
+    // Asks the window to start over at the welcome screen (after the session was cleared).
+    void requestRestart() { emit restartRequested(); }
+    // Asks the window to show the error screen as its whole root.
+    void requestErrorScreen() { emit errorScreenRequested(); }
+
+signals:
+    void restartRequested();
+    void errorScreenRequested();
+
+private:
+    Config m_config;
+    Scheduler *m_scheduler;
+    SettingsStore *m_store;
+    DeviceInfo m_device;
+    QTimeZone m_timeZone;
+    QLocale m_locale;
+    QNetworkAccessManager *m_network = nullptr;
+};
+
+// Clears the stored session (account, phone, the three tokens, then the user's name) and,
+// with `restart`, sends the app back to a fresh welcome screen. Flags, counters, chip
+// names and the access code stay.
+void resetSession(AppContext &context, bool restart);
