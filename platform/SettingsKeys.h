@@ -33,3 +33,6 @@ struct UserInfo {
     static std::optional<UserInfo> load(const SettingsStore &store);
     void save(SettingsStore &store) const;
 };
+
+// The install identifier: created as an upper-case UUID on first use and kept for ever.
+QString getAppID(SettingsStore &store);
