@@ -1,0 +1,107 @@
+#include "HttpTransport.h"
+
+#include "AppContext.h"
+#include "ClientLogging.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QSslConfiguration>
+#include <memory>
+
+namespace {
+
+// Failures below HTTP: nothing that arrived, even part of a body, is an answer.
+bool isNetworkLayerError(QNetworkReply::NetworkError error)
+{
+    const int code = int(error);
+    if (error == QNetworkReply::NoError)
+        return false;
+    if (code >= 1 && code <= 99)
+        return true; // connection, time-out, TLS, redirect errors
+    if (error == QNetworkReply::ProxyAuthenticationRequiredError)
+        return false; // an HTTP 407 with its body
+    if (code >= 101 && code <= 199)
+        return true; // proxy errors
+    // A reply Qt could not parse as HTTP at all.
+    return error == QNetworkReply::ProtocolFailure || error == QNetworkReply::ProtocolUnknownError;
+}
+
+QSslConfiguration sslFor(const AppContext &context, const QUrl &url)
+{
+    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+    const Config &config = context.config();
+    const QUrl &log = config.logBaseUrl;
+    if (!config.logCertificatePem.isEmpty() && url.host() == log.host() && url.port(443) == log.port(443)) {
+        QList<QSslCertificate> trusted = ssl.caCertificates();
+        trusted += QSslCertificate::fromData(config.logCertificatePem, QSsl::Pem);
+        ssl.setCaCertificates(trusted);
+    }
+    return ssl;
+}
+
+} // namespace
+
+namespace HttpTransport {
+
+void perform(AppContext &context, const URLRequest &request, Redirects redirects,
+             std::function<void(const HttpOutcome &)> done)
+{
+    QNetworkRequest qrequest(request.url);
+    for (const auto &[name, value] : request.headers) {
+        // Qt only unpacks compressed answers when it asks for them itself, and it does
+        // ask for gzip and deflate; our own copy of the header would leave bodies packed.
+        if (name.compare("Accept-Encoding", Qt::CaseInsensitive) == 0)
+            continue;
+        qrequest.setRawHeader(name, value);
+    }
+    qrequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                          redirects == Redirects::SameOrigin ? QNetworkRequest::SameOriginRedirectPolicy
+                                                             : QNetworkRequest::NoLessSafeRedirectPolicy);
+    qrequest.setAttribute(QNetworkRequest::CookieLoadControlAttribute,
+                          request.handlesCookies ? QNetworkRequest::Automatic : QNetworkRequest::Manual);
+    qrequest.setAttribute(QNetworkRequest::CookieSaveControlAttribute,
+                          request.handlesCookies ? QNetworkRequest::Automatic : QNetworkRequest::Manual);
+    if (request.url.scheme() == QLatin1String("https"))
+        qrequest.setSslConfiguration(sslFor(context, request.url));
+
+    QNetworkAccessManager &network = context.network();
+    QNetworkReply *reply = network.sendCustomRequest(qrequest, request.method, request.body);
+
+    auto timedOut = std::make_shared<bool>(false);
+    const auto timer = context.scheduler().singleShot(std::chrono::seconds(timeoutSeconds), reply, [reply, timedOut] {
+        *timedOut = true;
+        reply->abort();
+    });
+    QPointer<Scheduler> scheduler(&context.scheduler());
+
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, timer, scheduler, timedOut, done = std::move(done)] {
+        reply->deleteLater();
+        if (scheduler)
+            scheduler->cancel(timer);
+
+        HttpOutcome outcome;
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        outcome.hasResponse = status.isValid();
+        outcome.status = status.toInt();
+        outcome.finalUrl = reply->url();
+        const QNetworkReply::NetworkError error = reply->error();
+        if (*timedOut) {
+            outcome.networkError = true;
+            outcome.errorText = QStringLiteral("The request timed out.");
+        } else if (isNetworkLayerError(error)) {
+            outcome.networkError = true;
+            outcome.errorText = reply->errorString();
+        } else {
+            outcome.body = reply->readAll();
+            if (error != QNetworkReply::NoError)
+                outcome.errorText = reply->errorString();
+        }
+        qCDebug(lcApi).noquote() << reply->operation() << reply->url().toString(QUrl::RemoveQuery) << "->"
+                                 << (outcome.hasResponse ? QString::number(outcome.status) : QStringLiteral("no answer"))
+                                 << outcome.errorText;
+        done(outcome);
+    });
+}
+
+} // namespace HttpTransport
