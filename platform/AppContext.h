@@ -7,6 +7,7 @@
 
 #include <QLocale>
 #include <QObject>
+#include <QPointer>
 #include <QTimeZone>
 #include <memory>
 
@@ -39,6 +40,10 @@ public:
     // The one HTTP session of the app: one cookie jar, answers on the main thread.
     QNetworkAccessManager &network();
 
+    // The key window (a ui Window), once the app has one.
+    QObject *window() const { return m_window; }
+    void setWindow(QObject *window) { m_window = window; }
+
     // Asks the window to start over at the welcome screen (after the session was cleared).
     void requestRestart() { emit restartRequested(); }
     // Asks the window to show the error screen as its whole root.
@@ -56,6 +61,7 @@ private:
     QTimeZone m_timeZone;
     QLocale m_locale;
     QNetworkAccessManager *m_network = nullptr;
+    QPointer<QObject> m_window;
 };
 
 // Clears the stored session (account, phone, the three tokens, then the user's name) and,

@@ -1,0 +1,189 @@
+#include "ViewController.h"
+
+#include "NavigationController.h"
+#include "Outlets.h"
+#include "TabBarController.h"
+#include "TextField.h"
+#include "UiLogging.h"
+
+#include <QMetaObject>
+
+ViewController::ViewController(AppContext &context, QObject *parent) : QObject(parent), m_context(context)
+{
+}
+
+ViewController::~ViewController() = default;
+
+QString ViewController::className() const
+{
+    return QString::fromLatin1(metaObject()->className());
+}
+
+void ViewController::setTitle(const QString &title)
+{
+    if (m_title == title)
+        return;
+    m_title = title;
+    emit titleChanged();
+}
+
+void ViewController::setHidesBackButton(bool hidden)
+{
+    if (m_hidesBack == hidden)
+        return;
+    m_hidesBack = hidden;
+    emit titleChanged();
+}
+
+void ViewController::setTabBarItem(const QString &title, const QString &image, int tag)
+{
+    m_tabTitle = title;
+    m_tabImage = image;
+    m_tabTag = tag;
+}
+
+void ViewController::loadViewIfNeeded()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    viewDidLoad();
+}
+
+NavigationController *ViewController::navigationController() const
+{
+    for (ViewController *c = m_container; c; c = c->m_container) {
+        if (auto *nav = qobject_cast<NavigationController *>(c))
+            return nav;
+    }
+    // A presented stack's root belongs to that stack.
+    return nullptr;
+}
+
+TabBarController *ViewController::tabBarController() const
+{
+    for (ViewController *c = m_container; c; c = c->m_container) {
+        if (auto *tabs = qobject_cast<TabBarController *>(c))
+            return tabs;
+    }
+    return nullptr;
+}
+
+bool ViewController::present(ViewController *screen, bool animated, std::function<void()> completion)
+{
+    if (!screen)
+        return false;
+    if (m_presented) {
+        qCWarning(lcUi).noquote() << "Attempt to present" << screen->className() << "on" << className()
+                                  << "which is already presenting" << m_presented->className();
+        screen->deleteLater();
+        return false;
+    }
+    screen->setParent(this);
+    screen->m_presenting = this;
+    screen->m_presentedAnimated = animated;
+    const bool showing = m_appeared;
+    if (showing && screen->m_style == PresentationStyle::FullScreen) {
+        // The screen underneath leaves view; a screen over the current context keeps it.
+        setAppeared(false, animated);
+    }
+    m_presented = screen;
+    emit presentationChanged();
+    if (showing)
+        screen->setAppeared(true, animated);
+    else
+        screen->loadViewIfNeeded();
+    notifyHierarchyChanged();
+    if (completion)
+        completion();
+    return true;
+}
+
+void ViewController::dismiss(bool animated, std::function<void()> completion)
+{
+    ViewController *target = m_presented ? m_presented.data() : this;
+    ViewController *presenter = target->m_presenting;
+    if (!presenter) {
+        if (completion)
+            completion();
+        return;
+    }
+    // Everything the dismissed screen presented goes with it.
+    target->setAppeared(false, animated);
+    presenter->m_presented = nullptr;
+    target->m_presenting = nullptr;
+    emit presenter->presentationChanged();
+    if (target->m_style == PresentationStyle::FullScreen && !presenter->m_appeared) {
+        bool onScreen = presenter->m_presenting || presenter->parent(); // in a window or stack
+        if (onScreen)
+            presenter->setAppeared(true, animated);
+    }
+    target->deleteLater();
+    presenter->notifyHierarchyChanged();
+    if (completion)
+        completion();
+}
+
+QObject *ViewController::outlet(const QString &name) const
+{
+    for (View *o : m_outlets) {
+        if (o->objectName() == name)
+            return o;
+    }
+    return nullptr;
+}
+
+QList<QObject *> ViewController::outletObjects() const
+{
+    QList<QObject *> out;
+    for (View *o : m_outlets)
+        out.append(o);
+    return out;
+}
+
+bool ViewController::swipeLeft()
+{
+    if (!m_leftSwipe)
+        return false;
+    m_leftSwipe();
+    return true;
+}
+
+void ViewController::endEditing()
+{
+    for (View *o : m_outlets) {
+        if (auto *field = qobject_cast<TextField *>(o))
+            field->endEditing();
+    }
+}
+
+void ViewController::setAppeared(bool appeared, bool animated)
+{
+    if (m_appeared == appeared)
+        return;
+    if (appeared) {
+        loadViewIfNeeded();
+        viewWillAppear(animated);
+        m_appeared = true;
+        viewDidAppear(animated);
+    } else {
+        endEditing();
+        viewWillDisappear(animated);
+        m_appeared = false;
+        viewDidDisappear(animated);
+    }
+    childrenAppearanceChanged(appeared, animated);
+    if (m_presented && (!appeared || m_presented->m_style == PresentationStyle::OverCurrentContext || true))
+        m_presented->setAppeared(appeared, animated);
+}
+
+void ViewController::notifyHierarchyChanged()
+{
+    // Bubble up so the window hears of every change in its tree.
+    for (QObject *o = this; o; o = o->parent()) {
+        if (auto *vc = qobject_cast<ViewController *>(o))
+            emit vc->hierarchyChanged();
+        else if (o->inherits("Window"))
+            QMetaObject::invokeMethod(o, "hierarchyChanged");
+    }
+}
