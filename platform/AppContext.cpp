@@ -13,7 +13,11 @@ AppContext::AppContext(Config config, Scheduler *scheduler, SettingsStore *store
       m_store(store),
       m_device(std::move(device)),
       m_timeZone(QTimeZone::systemTimeZone()),
-      m_locale(QLocale::system())
+      m_locale(QLocale::system()),
+      m_haptics(std::make_unique<DesktopHaptics>()),
+      m_biometrics(std::make_unique<DesktopBiometrics>()),
+      m_backgroundTasks(std::make_unique<DesktopBackgroundTasks>()),
+      m_urlOpener(std::make_unique<DesktopUrlOpener>())
 {
     if (!m_scheduler->parent())
         m_scheduler->setParent(this);

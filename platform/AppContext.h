@@ -2,6 +2,7 @@
 
 #include "Config.h"
 #include "DeviceInfo.h"
+#include "DeviceSeams.h"
 #include "Scheduler.h"
 #include "SettingsStore.h"
 
@@ -37,6 +38,17 @@ public:
     // "Now" in the device's time zone.
     QDateTime now() const { return m_scheduler->now().toTimeZone(m_timeZone); }
 
+    // Device facilities; the desktop ones unless a test or the app sets others. The
+    // context owns what it is given.
+    Haptics &haptics() const { return *m_haptics; }
+    void setHaptics(std::unique_ptr<Haptics> h) { m_haptics = std::move(h); }
+    Biometrics &biometrics() const { return *m_biometrics; }
+    void setBiometrics(std::unique_ptr<Biometrics> b) { m_biometrics = std::move(b); }
+    BackgroundTasks &backgroundTasks() const { return *m_backgroundTasks; }
+    void setBackgroundTasks(std::unique_ptr<BackgroundTasks> b) { m_backgroundTasks = std::move(b); }
+    UrlOpener &urlOpener() const { return *m_urlOpener; }
+    void setUrlOpener(std::unique_ptr<UrlOpener> u) { m_urlOpener = std::move(u); }
+
     // The one HTTP session of the app: one cookie jar, answers on the main thread.
     QNetworkAccessManager &network();
 
@@ -62,6 +74,10 @@ private:
     QLocale m_locale;
     QNetworkAccessManager *m_network = nullptr;
     QPointer<QObject> m_window;
+    std::unique_ptr<Haptics> m_haptics;
+    std::unique_ptr<Biometrics> m_biometrics;
+    std::unique_ptr<BackgroundTasks> m_backgroundTasks;
+    std::unique_ptr<UrlOpener> m_urlOpener;
 };
 
 // Clears the stored session (account, phone, the three tokens, then the user's name) and,

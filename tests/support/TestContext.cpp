@@ -38,6 +38,18 @@ TestContext::TestContext(Config config)
     context = new AppContext(std::move(config), clock, store, device);
     context->setTimeZone(QTimeZone("Europe/Moscow"));
     context->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
+    auto h = std::make_unique<RecordingHaptics>();
+    haptics = h.get();
+    context->setHaptics(std::move(h));
+    auto b = std::make_unique<FakeBiometrics>();
+    biometrics = b.get();
+    context->setBiometrics(std::move(b));
+    auto t = std::make_unique<RecordingBackgroundTasks>();
+    backgroundTasks = t.get();
+    context->setBackgroundTasks(std::move(t));
+    auto u = std::make_unique<RecordingUrlOpener>();
+    urlOpener = u.get();
+    context->setUrlOpener(std::move(u));
 }
 
 TestContext::~TestContext()

@@ -25,4 +25,9 @@ struct TestContext {
     QTemporaryDir dir;
     VirtualScheduler *clock = nullptr;
     AppContext *context = nullptr;
+    // The context's device facilities, recording what the app asked of them.
+    RecordingHaptics *haptics = nullptr;
+    FakeBiometrics *biometrics = nullptr;
+    RecordingBackgroundTasks *backgroundTasks = nullptr;
+    RecordingUrlOpener *urlOpener = nullptr;
 };
