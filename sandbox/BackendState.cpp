@@ -1,0 +1,228 @@
+#include "BackendState.h"
+
+#include "SandboxLogging.h"
+#include "WireFormat.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int smsCodeLifetimeSecs = 15 * 60;
+constexpr qsizetype maxSmsCodes = 500;
+} // namespace
+
+bool sameCode(const QString &a, const QString &b)
+{
+    bool okA = false;
+    bool okB = false;
+    const qulonglong va = a.toULongLong(&okA, 10);
+    const qulonglong vb = b.toULongLong(&okB, 10);
+    return okA && okB && va == vb && !a.startsWith(QLatin1Char('+')) && !b.startsWith(QLatin1Char('+'));
+}
+
+BackendState::BackendState(Clock clock, const QTimeZone &zone) : m_clock(std::move(clock)), m_zone(zone)
+{
+}
+
+AccountRecord *BackendState::accountById(quint64 id)
+{
+    for (AccountRecord &a : accounts) {
+        if (a.id == id)
+            return &a;
+    }
+    return nullptr;
+}
+
+AccountRecord *BackendState::accountByPhone(const QString &phone)
+{
+    for (AccountRecord &a : accounts) {
+        if (a.phone == phone)
+            return &a;
+    }
+    return nullptr;
+}
+
+AccountRecord &BackendState::createAccount(const QString &phone, const QString &firstName,
+                                           const QString &middleName, const QString &lastName)
+{
+    AccountRecord a{nextId(), phone, firstName, middleName, lastName};
+    accounts.append(a);
+    PayTemplateRecord t;
+    t.id = nextId();
+    t.clientSpaceId = a.id;
+    t.name = QStringLiteral("Перевод на свой номер %1").arg(phone);
+    t.feeIncluded = true;
+    t.creationDate = now();
+    t.providerId = 301;
+    t.properties = {{1, QStringLiteral("PHONE"), phone}};
+    payTemplates.append(t);
+    return accounts.last();
+}
+
+CardRecord *BackendState::card(const QString &id)
+{
+    for (CardRecord &c : cards) {
+        if (c.id == id)
+            return &c;
+    }
+    return nullptr;
+}
+
+CardRecord *BackendState::ownCard(quint64 accountId, const QString &id)
+{
+    CardRecord *c = card(id);
+    return c && c->clientSpaceId == accountId ? c : nullptr;
+}
+
+CardRecord *BackendState::cardByWallet(quint64 accountId, quint64 walletId)
+{
+    for (CardRecord &c : cards) {
+        if (c.walletId == walletId && c.clientSpaceId == accountId)
+            return &c;
+    }
+    return nullptr;
+}
+
+SavedCardRecord *BackendState::ownSavedCard(quint64 accountId, const QString &id)
+{
+    for (SavedCardRecord &s : savedCards) {
+        if (s.id == id && s.clientSpaceId == accountId)
+            return &s;
+    }
+    return nullptr;
+}
+
+AutoDepositRecord *BackendState::ownAutoDeposit(quint64 accountId, const QString &id)
+{
+    for (AutoDepositRecord &d : autoDeposits) {
+        const CardRecord *c = card(d.cardId);
+        if (d.id == id && c && c->clientSpaceId == accountId)
+            return &d;
+    }
+    return nullptr;
+}
+
+SmsCode BackendState::issueSmsCode(const QString &phone, const QString &type, const QString &requestId)
+{
+    SmsCode sms{phone, type, requestId, WireFormat::randomDigits(6), now()};
+    smsCodes.append(sms);
+    if (smsCodes.size() > maxSmsCodes)
+        smsCodes.removeFirst();
+    qCInfo(lcSandboxSms).noquote() << QStringLiteral("SMS to +7%1: code %2").arg(phone, sms.code);
+    if (onSms)
+        onSms(sms);
+    return sms;
+}
+
+bool BackendState::confirmCode(const QString &requestId, const QString &phone, const QString &type,
+                               const QString &code, bool consume)
+{
+    for (SmsCode &s : smsCodes) {
+        if (s.requestId != requestId || s.phone != phone || s.confirmationType != type || s.usedForConfirmation)
+            continue;
+        if (s.issued.secsTo(now()) > smsCodeLifetimeSecs || !sameCode(s.code, code))
+            continue;
+        if (consume)
+            s.usedForConfirmation = true;
+        return true;
+    }
+    return false;
+}
+
+bool BackendState::takeLoginCode(const QString &phone, const QString &password)
+{
+    for (SmsCode &s : smsCodes) {
+        if (s.phone != phone || s.usedForLogin || s.issued.secsTo(now()) > smsCodeLifetimeSecs)
+            continue;
+        if (s.confirmationType != QLatin1String("CS_NEW_PASSWORD") && s.confirmationType != QLatin1String("CREATE_CS"))
+            continue;
+        if (sameCode(s.code, password)) {
+            s.usedForLogin = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+Result<OperationRecord> BackendState::debit(const QString &cardId, qint64 amount, const QString &type,
+                                            const QString &description, const QString &originId)
+{
+    CardRecord *c = card(cardId);
+    if (!c)
+        return ApiError{404, QStringLiteral("NFC-чип не найден")};
+    if (amount <= 0)
+        return ApiError{400, QStringLiteral("Сумма должна быть больше нуля")};
+    if (c->isBlocked())
+        return ApiError{409, QStringLiteral("NFC-чип заблокирован, операция невозможна")};
+    if (c->balance < amount)
+        return ApiError{409, QStringLiteral("Недостаточно средств на NFC-чипе")};
+    const QDate day = today();
+    if (c->dayLimit > 0 && spent(cardId, day, day) + amount > c->dayLimit)
+        return ApiError{409, QStringLiteral("Превышен дневной лимит расходов по NFC-чипу")};
+    const QDate monthStart(day.year(), day.month(), 1);
+    if (c->monthLimit > 0 && spent(cardId, monthStart, monthStart.addMonths(1).addDays(-1)) + amount > c->monthLimit)
+        return ApiError{409, QStringLiteral("Превышен месячный лимит расходов по NFC-чипу")};
+    c->balance -= amount;
+    const OperationRecord op = record(cardId, -amount, type, description, originId);
+    runAutoDeposits(*c);
+    return op;
+}
+
+OperationRecord BackendState::credit(const QString &cardId, qint64 amount, const QString &type,
+                                     const QString &description, const QString &originId)
+{
+    if (CardRecord *c = card(cardId))
+        c->balance += amount;
+    return record(cardId, amount, type, description, originId);
+}
+
+OperationRecord BackendState::record(const QString &cardId, qint64 amount, const QString &type,
+                                     const QString &description, const QString &originId, const QDateTime &time)
+{
+    OperationRecord op{WireFormat::newUuid(), time.isValid() ? time : now(), amount, type,
+                       QStringLiteral("COMPLETED"), description, originId, cardId};
+    operations.append(op);
+    return op;
+}
+
+qint64 BackendState::spent(const QString &cardId, const QDate &from, const QDate &to) const
+{
+    qint64 sum = 0;
+    for (const OperationRecord &op : operations) {
+        const QDate d = op.time.toTimeZone(m_zone).date();
+        if (op.cardId == cardId && op.amount < 0 && d >= from && d <= to)
+            sum -= op.amount;
+    }
+    return sum;
+}
+
+QList<OperationRecord> BackendState::operationsOf(const QString &cardId, std::optional<QDate> from,
+                                                  std::optional<QDate> to) const
+{
+    QList<OperationRecord> out;
+    for (const OperationRecord &op : operations) {
+        const QDate d = op.time.toTimeZone(m_zone).date();
+        if (op.cardId == cardId && (!from || d >= *from) && (!to || d <= *to))
+            out.append(op);
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const OperationRecord &a, const OperationRecord &b) { return a.time > b.time; });
+    return out;
+}
+
+void BackendState::runAutoDeposits(CardRecord &c)
+{
+    for (AutoDepositRecord &rule : autoDeposits) {
+        if (rule.cardId != c.id || !rule.active || c.balance >= rule.balanceThreshold)
+            continue;
+        rule.execTime = now();
+        const SavedCardRecord *source = ownSavedCard(c.clientSpaceId, rule.templateId);
+        if (!source) {
+            rule.execError = QStringLiteral("Карта для автопополнения не найдена");
+            continue;
+        }
+        rule.execError.clear();
+        credit(c.id, rule.depositAmount, QStringLiteral("AUTO_DEPOSIT"),
+               QStringLiteral("Автопополнение с карты %1").arg(source->name), rule.id);
+        return; // one rule per fall below the threshold
+    }
+}

@@ -1,0 +1,309 @@
+#include "Sandbox.h"
+
+#include "AccountEndpoints.h"
+#include "ApiServer.h"
+#include "AuthServer.h"
+#include "AutoDepositEndpoints.h"
+#include "BackendState.h"
+#include "CardEndpoints.h"
+#include "ControlEndpoints.h"
+#include "DemoData.h"
+#include "DepositEndpoints.h"
+#include "LogServer.h"
+#include "LoginSessions.h"
+#include "LoopbackHttpServer.h"
+#include "OperationEndpoints.h"
+#include "PaymentEndpoints.h"
+#include "PaymentPage.h"
+#include "SandboxLogging.h"
+#include "SandboxSecrets.h"
+#include "SelfSignedCertificate.h"
+#include "TokenStore.h"
+
+#include "WireFormat.h"
+
+struct SandboxParts {
+    SandboxOptions options;
+    Config config;
+    SelfSignedCertificate certificate;
+    quint64 demoAccountId = 0;
+    QStringList demoCardIds;
+
+    std::unique_ptr<BackendState> state;
+    std::unique_ptr<TokenStore> tokens;
+    std::unique_ptr<LoginSessions> sessions;
+    std::unique_ptr<AuthServer> auth;
+    std::unique_ptr<ApiServer> api;
+    std::unique_ptr<LogServer> log;
+    std::unique_ptr<CardEndpoints> cards;
+    std::unique_ptr<OperationEndpoints> operations;
+    std::unique_ptr<DepositEndpoints> deposits;
+    std::unique_ptr<AutoDepositEndpoints> autoDeposits;
+    std::unique_ptr<PaymentPage> paymentPage;
+    std::unique_ptr<PaymentEndpoints> payments;
+    std::unique_ptr<AccountEndpoints> accounts;
+    std::unique_ptr<ControlEndpoints> controls;
+
+    // Owned by the Sandbox object as its children.
+    FaultSwitches *faults = nullptr;
+    LoopbackHttpServer *apiServer = nullptr;
+    LoopbackHttpServer *authServer = nullptr;
+    LoopbackHttpServer *logServer = nullptr;
+};
+
+namespace {
+
+QUrl baseUrl(const QString &scheme, const QHostAddress &address, quint16 port)
+{
+    QUrl url;
+    url.setScheme(scheme);
+    url.setHost(address.toString());
+    url.setPort(port);
+    return url;
+}
+
+QUrl withPath(const QUrl &base, const QString &path)
+{
+    QUrl url = base;
+    url.setPath(path);
+    return url;
+}
+
+} // namespace
+
+Sandbox::Sandbox(QObject *parent) : QObject(parent)
+{
+}
+
+Sandbox::~Sandbox()
+{
+    stop();
+}
+
+bool Sandbox::isRunning() const
+{
+    return m_parts != nullptr;
+}
+
+bool Sandbox::start(const SandboxOptions &options)
+{
+    if (m_parts) {
+        m_error = QStringLiteral("the sandbox is already running");
+        return false;
+    }
+    if (!options.address.isLoopback()) {
+        m_error = QStringLiteral("the sandbox listens on loopback addresses only, not %1").arg(options.address.toString());
+        return false;
+    }
+    QString certError;
+    auto certificate = SelfSignedCertificate::generate({QStringLiteral("localhost")},
+                                                       {QHostAddress(QHostAddress::LocalHost), QHostAddress(QHostAddress::LocalHostIPv6)},
+                                                       30, &certError);
+    if (!certificate) {
+        m_error = QStringLiteral("cannot make the log server's certificate: %1").arg(certError);
+        return false;
+    }
+
+    auto parts = std::make_unique<SandboxParts>();
+    parts->options = options;
+    if (!parts->options.clock)
+        parts->options.clock = [] { return QDateTime::currentDateTime(); };
+    parts->certificate = *certificate;
+    parts->faults = new FaultSwitches(this);
+    parts->apiServer = new LoopbackHttpServer(QStringLiteral("api"), parts->faults, this);
+    parts->authServer = new LoopbackHttpServer(QStringLiteral("auth"), parts->faults, this);
+    parts->logServer = new LoopbackHttpServer(QStringLiteral("log"), parts->faults, this);
+    parts->logServer->sslSetup(certificate->certificate, certificate->privateKey);
+
+    const struct {
+        LoopbackHttpServer *server;
+        quint16 port;
+        const char *name;
+    } listeners[] = {{parts->apiServer, options.apiPort, "application"},
+                     {parts->authServer, options.authPort, "authorization"},
+                     {parts->logServer, options.logPort, "log"}};
+    for (const auto &l : listeners) {
+        if (!l.server->listenOn(options.address, l.port)) {
+            m_error = QStringLiteral("the %1 server cannot listen on %2 port %3")
+                          .arg(QLatin1String(l.name), options.address.toString())
+                          .arg(l.port);
+            delete parts->apiServer;
+            delete parts->authServer;
+            delete parts->logServer;
+            delete parts->faults;
+            return false;
+        }
+    }
+
+    Config &c = parts->config;
+    c.apiBaseUrl = baseUrl(QStringLiteral("http"), options.address, parts->apiServer->port());
+    c.authBaseUrl = baseUrl(QStringLiteral("http"), options.address, parts->authServer->port());
+    c.logBaseUrl = baseUrl(QStringLiteral("https"), options.address, parts->logServer->port());
+    c.logCertificatePem = certificate->certificate.toPem();
+    c.murvoUserSecret = SandboxSecrets::password(8);
+    c.murvoAppSecret = SandboxSecrets::password(10);
+    c.logsPassword = SandboxSecrets::password(14);
+    c.state = SandboxSecrets::state();
+    c.packageName = QStringLiteral("ru.murvo.client");
+    c.returnUrl = withPath(c.logBaseUrl, QStringLiteral("/payment-complete"));
+    c.helpCenterUrl = withPath(c.apiBaseUrl, QStringLiteral("/sandbox/pages/help"));
+    c.documentsSiteUrl = withPath(c.apiBaseUrl, QStringLiteral("/sandbox/site"));
+    c.dunmarkTel = QStringLiteral("+78005550101");
+    c.dunmarkMail = QStringLiteral("support@dunmark.example");
+    c.murvoTel = QStringLiteral("+78005550102");
+    c.murvoMail = QStringLiteral("help@murvo.example");
+    c.storeUrl = withPath(c.apiBaseUrl, QStringLiteral("/sandbox/pages/store"));
+    const QString problem = c.validate(QStringLiteral("sandbox"));
+    if (!problem.isEmpty())
+        qCWarning(lcSandbox) << "generated configuration is not valid:" << problem;
+
+    const auto clock = parts->options.clock;
+    parts->state = std::make_unique<BackendState>(clock, options.timeZone);
+    parts->state->onSms = [this](const SmsCode &sms) { emit smsSent(sms); };
+    parts->tokens = std::make_unique<TokenStore>(clock);
+    parts->sessions = std::make_unique<LoginSessions>(clock);
+    parts->auth = std::make_unique<AuthServer>(
+        c, AuthServer::Settings{options.accessTokenLifetimeSecs, options.clientTokenLifetimeSecs, options.rotateRefreshTokens},
+        *parts->state, *parts->tokens, *parts->sessions);
+    parts->log = std::make_unique<LogServer>(c.logsPassword, clock);
+    parts->log->onEvent = [this](const QDate &day, const QJsonObject &event) { emit eventLogged(day, event); };
+
+    parts->api = std::make_unique<ApiServer>(*parts->tokens);
+    ApiRouteTable &routes = parts->api->routes();
+    parts->cards = std::make_unique<CardEndpoints>(*parts->state);
+    parts->operations = std::make_unique<OperationEndpoints>(*parts->state);
+    parts->deposits = std::make_unique<DepositEndpoints>(*parts->state, withPath(c.apiBaseUrl, QStringLiteral("/sandbox/pay")));
+    parts->autoDeposits = std::make_unique<AutoDepositEndpoints>(*parts->state);
+    parts->paymentPage = std::make_unique<PaymentPage>(*parts->state);
+    parts->payments = std::make_unique<PaymentEndpoints>(*parts->state);
+    parts->accounts = std::make_unique<AccountEndpoints>(*parts->state);
+    parts->controls = std::make_unique<ControlEndpoints>(*parts->state, *parts->tokens, *parts->faults, *parts->log);
+    parts->cards->addRoutes(routes);
+    parts->operations->addRoutes(routes);
+    parts->deposits->addRoutes(routes);
+    parts->autoDeposits->addRoutes(routes);
+    parts->paymentPage->addRoutes(routes);
+    parts->payments->addRoutes(routes);
+    parts->accounts->addRoutes(routes);
+    parts->controls->addRoutes(routes);
+
+    SandboxParts *p = parts.get();
+    p->apiServer->setHandler([p](const SandboxRequest &r) { return p->api->handle(r); });
+    p->authServer->setHandler([p](const SandboxRequest &r) { return p->auth->handle(r); });
+    p->logServer->setHandler([p](const SandboxRequest &r) { return p->log->handle(r); });
+
+    if (options.demoData) {
+        p->demoAccountId = seedDemoData(*p->state, options.demoPhone);
+        for (const CardRecord &card : p->state->cards)
+            p->demoCardIds << card.id;
+    }
+    m_parts = std::move(parts);
+    m_error.clear();
+    qCInfo(lcSandbox).noquote() << "sandbox: application server" << c.apiBaseUrl.toString() << "authorization server"
+                                << c.authBaseUrl.toString() << "log server" << c.logBaseUrl.toString();
+    return true;
+}
+
+void Sandbox::stop()
+{
+    if (!m_parts)
+        return;
+    // The servers go first: their handlers use the parts.
+    delete m_parts->apiServer;
+    delete m_parts->authServer;
+    delete m_parts->logServer;
+    delete m_parts->faults;
+    m_parts.reset();
+}
+
+Config Sandbox::clientConfig() const
+{
+    return m_parts ? m_parts->config : Config{};
+}
+
+QUrl Sandbox::apiBaseUrl() const
+{
+    return m_parts ? m_parts->config.apiBaseUrl : QUrl();
+}
+
+QUrl Sandbox::authBaseUrl() const
+{
+    return m_parts ? m_parts->config.authBaseUrl : QUrl();
+}
+
+QUrl Sandbox::logBaseUrl() const
+{
+    return m_parts ? m_parts->config.logBaseUrl : QUrl();
+}
+
+QSslCertificate Sandbox::logCertificate() const
+{
+    return m_parts ? m_parts->certificate.certificate : QSslCertificate();
+}
+
+QString Sandbox::demoPhone() const
+{
+    return m_parts && m_parts->demoAccountId ? m_parts->options.demoPhone : QString();
+}
+
+quint64 Sandbox::demoAccountId() const
+{
+    return m_parts ? m_parts->demoAccountId : 0;
+}
+
+QStringList Sandbox::demoCardIds() const
+{
+    return m_parts ? m_parts->demoCardIds : QStringList();
+}
+
+QList<SmsCode> Sandbox::smsCodes() const
+{
+    return m_parts ? m_parts->state->smsCodes : QList<SmsCode>();
+}
+
+QString Sandbox::lastSmsCode(const QString &phone) const
+{
+    const QList<SmsCode> codes = smsCodes();
+    for (auto it = codes.crbegin(); it != codes.crend(); ++it) {
+        if (it->phone == phone)
+            return it->code;
+    }
+    return {};
+}
+
+QList<QJsonObject> Sandbox::loggedEvents(const QDate &day) const
+{
+    return m_parts ? m_parts->log->events(day) : QList<QJsonObject>();
+}
+
+void Sandbox::expireAllTokens(bool refreshTokensToo)
+{
+    if (!m_parts)
+        return;
+    m_parts->tokens->expireAccessTokens();
+    if (refreshTokensToo)
+        m_parts->tokens->revokeRefreshTokens();
+}
+
+void Sandbox::addFault(const SandboxFault &fault)
+{
+    if (m_parts)
+        m_parts->faults->add(fault);
+}
+
+void Sandbox::clearFaults()
+{
+    if (m_parts)
+        m_parts->faults->clear();
+}
+
+std::optional<ApiError> Sandbox::simulatePurchase(const QString &cardId, double roubles, const QString &description)
+{
+    if (!m_parts)
+        return ApiError{503, QStringLiteral("the sandbox is not running")};
+    const auto result = m_parts->state->debit(cardId, WireFormat::kopecksFromRoubles(roubles),
+                                              QStringLiteral("PURCHASE"), description);
+    if (const auto *error = std::get_if<ApiError>(&result))
+        return *error;
+    return std::nullopt;
+}

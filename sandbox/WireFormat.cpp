@@ -1,0 +1,79 @@
+#include "WireFormat.h"
+
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QUuid>
+#include <cmath>
+
+namespace WireFormat {
+
+QString timestamp(const QDateTime &instant, const QTimeZone &zone)
+{
+    const QDateTime local = instant.toTimeZone(zone);
+    const int offset = local.offsetFromUtc();
+    const int abs = std::abs(offset);
+    return local.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz"))
+        + (offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+        + QStringLiteral("%1:%2").arg(abs / 3600, 2, 10, QLatin1Char('0')).arg(abs % 3600 / 60, 2, 10, QLatin1Char('0'));
+}
+
+std::optional<QDate> parseDay(const QString &text)
+{
+    static const QRegularExpression shape(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    if (!shape.match(text).hasMatch())
+        return std::nullopt;
+    const QDate d = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
+
+QString day(const QDate &date)
+{
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QJsonValue roubles(qint64 kopecks)
+{
+    return double(kopecks) / 100.0;
+}
+
+qint64 kopecksFromRoubles(double roubles)
+{
+    return std::llround(roubles * 100.0);
+}
+
+QString roublesText(qint64 kopecks)
+{
+    const qint64 abs = kopecks < 0 ? -kopecks : kopecks;
+    QString whole = QString::number(abs / 100);
+    for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
+        whole.insert(i, QChar(0x00A0));
+    return (kopecks < 0 ? QStringLiteral("-") : QString()) + whole
+        + QStringLiteral(",%1 ₽").arg(abs % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString randomToken(int length)
+{
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString out;
+    out.reserve(length);
+    for (int i = 0; i < length; ++i)
+        out += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(62)]);
+    return out;
+}
+
+QString randomDigits(int digits)
+{
+    QString out = QString::number(QRandomGenerator::system()->bounded(1, 10));
+    for (int i = 1; i < digits; ++i)
+        out += QString::number(QRandomGenerator::system()->bounded(10));
+    return out;
+}
+
+QString newUuid()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+} // namespace WireFormat

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QJsonValue>
+#include <QString>
+#include <QTimeZone>
+#include <optional>
+
+// How values look on the wire: timestamps the client parses as
+// "yyyy-MM-dd'T'HH:mm:ss.SSSZZZZZ", days as "yyyy-MM-dd", money as roubles.
+namespace WireFormat {
+
+// 2019-03-01T10:05:00.000+03:00, in `zone`; the offset is always numeric.
+QString timestamp(const QDateTime &instant, const QTimeZone &zone);
+// Strict "yyyy-MM-dd".
+std::optional<QDate> parseDay(const QString &text);
+QString day(const QDate &date);
+
+// Amounts are kept in kopecks so that sums stay exact.
+QJsonValue roubles(qint64 kopecks);
+qint64 kopecksFromRoubles(double roubles);
+// "1 234,50 ₽" for messages.
+QString roublesText(qint64 kopecks);
+
+// Random text from the system generator, URL-safe (letters and digits).
+QString randomToken(int length);
+// Decimal text of a random number with exactly `digits` digits (no leading zero).
+QString randomDigits(int digits);
+QString newUuid();
+
+} // namespace WireFormat
