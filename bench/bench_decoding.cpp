@@ -1,0 +1,228 @@
+// How much the strict record decoders cost on top of simdjson itself.
+//
+// For a history page of 999 operations and an account with 200 chips it times
+// decodeRecord<QList<...>> against the lower bound: simdjson parsing the same bytes and
+// walking every element (every key and value touched, nothing kept). At the end it
+// prints decode time / bare parse time for each pair; the aim is to stay within 2x.
+//
+// On a shared machine prefer medians of interleaved repetitions:
+//   bench_decoding --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
+
+#include "RecordDecoding.h"
+
+#include <benchmark/benchmark.h>
+#include <simdjson.h>
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+const char *const descriptions[] = {
+    "Оплата в магазине «Пятёрочка», ул. Ленина, 12",
+    "Проезд в метро, станция «Охотный Ряд»",
+    "Пополнение с карты МИР *4821",
+    "Кофейня «Шоколадница»: капучино и круассан",
+    "Автоматическое пополнение по правилу",
+    "Перевод на телефон +7 916 ***-**-67",
+    "Комиссия за перевод",
+    "Аптека «Горздрав», Тверская ул., 8",
+};
+const char *const types[] = {"PAYMENT", "DEPOSIT", "TRANSFER", "FEE"};
+const char *const states[] = {"COMPLETED", "PENDING", "DECLINED"};
+const char *const products[] = {"Браслет Мурво Классик", "Ремешок для часов Мурво", "Брелок Мурво"};
+
+QByteArray timestamp(int i)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "\"2023-%02d-%02dT%02d:%02d:%02d.000+0300\"", 1 + i % 12,
+                  1 + i % 28, i % 24, (i * 7) % 60, (i * 13) % 60);
+    return text;
+}
+
+// A page of operations as the history screen receives it.
+QByteArray operationsJson(int count)
+{
+    QByteArray json = "[";
+    for (int i = 0; i < count; ++i) {
+        if (i)
+            json += ",\n";
+        char id[48];
+        std::snprintf(id, sizeof id, "\"5f0c2a9e-1b7d-4c3e-9a2f-%012d\"", 100000 + i * 37);
+        const bool out = i % 4 != 1;
+        const double amount = out ? -(12.5 + (i * 137) % 4000 + (i % 100) / 100.0) : 100.0 * (1 + i % 30);
+        json += "{\"id\": " + QByteArray(id) + ", \"time\": " + timestamp(i)
+                + ", \"amount\": " + QByteArray::number(amount, 'g', 10)
+                + ", \"type\": \"" + types[i % 4] + "\", \"state\": \"" + states[i % 3]
+                + "\", \"description\": \"" + descriptions[i % 8] + "\"";
+        if (i % 3 == 0)
+            json += ", \"originId\": \"" + QByteArray::number(81234567 + i) + "\"";
+        else if (i % 3 == 1)
+            json += ", \"originId\": null";
+        json += ", \"cardId\": \"0001234567\"}";
+    }
+    return json + "]";
+}
+
+// The chips of a large account.
+QByteArray cardsJson(int count)
+{
+    QByteArray json = "[";
+    for (int i = 0; i < count; ++i) {
+        if (i)
+            json += ",\n";
+        json += "{\"id\": \"" + QByteArray::number(1234500 + i).rightJustified(10, '0')
+                + "\", \"clientSpaceId\": 1000123, \"productName\": \"" + products[i % 3]
+                + "\", \"createdTime\": " + timestamp(i) + ", \"expirationDate\": " + timestamp(i + 5)
+                + ", \"smsNotify\": " + (i % 2 ? "true" : "false")
+                + ", \"balance\": " + QByteArray::number(1523.75 + i * 10.25, 'g', 10)
+                + ", \"defaultCard\": " + (i == 0 ? "true" : "false")
+                // Wallet identifiers on both sides of INT64_MAX.
+                + ", \"walletId\": " + QByteArray::number(9223372036854775000ull + quint64(i) * 7);
+        if (i % 10 == 9)
+            json += ", \"blockedTime\": " + timestamp(i + 1);
+        json += "}";
+    }
+    return json + "]";
+}
+
+// Touches every key and every value so nothing of the parse can be skipped.
+std::size_t walk(simdjson::dom::element value)
+{
+    using simdjson::dom::element_type;
+    switch (value.type()) {
+    case element_type::ARRAY: {
+        const simdjson::dom::array array = value.get_array().value_unsafe();
+        std::size_t sum = 0;
+        for (const auto item : array)
+            sum += walk(item);
+        return sum;
+    }
+    case element_type::OBJECT: {
+        const simdjson::dom::object object = value.get_object().value_unsafe();
+        std::size_t sum = 0;
+        for (const auto [key, field] : object)
+            sum += key.size() + walk(field);
+        return sum;
+    }
+    case element_type::STRING:
+        return value.get_string().value_unsafe().size();
+    case element_type::INT64:
+        return std::size_t(value.get_int64().value_unsafe());
+    case element_type::UINT64:
+        return std::size_t(value.get_uint64().value_unsafe());
+    case element_type::DOUBLE:
+        return std::size_t(value.get_double().value_unsafe());
+    case element_type::BOOL:
+        return value.get_bool().value_unsafe() ? 1 : 0;
+    case element_type::NULL_VALUE:
+        return 0;
+    }
+    return 0;
+}
+
+void bareParse(benchmark::State &state, const QByteArray &json, int count)
+{
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        simdjson::dom::element root;
+        if (parser.parse(json.constData(), size_t(json.size())).get(root) != simdjson::SUCCESS) {
+            state.SkipWithError("simdjson refused the input");
+            return;
+        }
+        benchmark::DoNotOptimize(walk(root));
+    }
+    state.SetBytesProcessed(state.iterations() * json.size());
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+// With `timeTheFree`, the decoded list is dropped inside the timed loop: freeing its
+// texts is part of what a decoding costs the application, even if it is paid later.
+// Without, the clock stops while the list is freed: decodeRecord alone.
+template <typename List>
+void decode(benchmark::State &state, const QByteArray &json, int count, bool timeTheFree)
+{
+    const auto check = decodeRecord<List>(json);
+    if (!check || check->size() != count) {
+        state.SkipWithError("the decoder refused the input");
+        return;
+    }
+    for (auto _ : state) {
+        auto decoded = decodeRecord<List>(json);
+        benchmark::DoNotOptimize(decoded);
+        if (!timeTheFree) {
+            state.PauseTiming();
+            decoded.reset();
+            state.ResumeTiming();
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * json.size());
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+// Keeps the real time per iteration of every run so the ratios can be printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (!run.error_occurred)
+                realTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void printRatio(const std::string &decodeName, const std::string &bareName) const
+    {
+        for (const std::string suffix : {"", "_median"}) {
+            const auto decoded = realTimes.find(decodeName + suffix);
+            const auto bare = realTimes.find(bareName + suffix);
+            if (decoded == realTimes.end() || bare == realTimes.end() || bare->second <= 0)
+                continue;
+            std::printf("%s%s / %s%s = %.2fx\n", decodeName.c_str(), suffix.c_str(),
+                        bareName.c_str(), suffix.c_str(), decoded->second / bare->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> realTimes;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const int operationCount = 999;
+    const int cardCount = 200;
+    const QByteArray operations = operationsJson(operationCount);
+    const QByteArray cards = cardsJson(cardCount);
+    std::printf("operations: %d records, %lld bytes; cards: %d records, %lld bytes\n",
+                operationCount, qlonglong(operations.size()), cardCount, qlonglong(cards.size()));
+
+    benchmark::RegisterBenchmark("Operations/bare_parse", bareParse, operations, operationCount);
+    benchmark::RegisterBenchmark("Operations/decodeRecord", decode<QList<Operation>>, operations,
+                                 operationCount, true);
+    benchmark::RegisterBenchmark("Operations/decodeRecord_untimed_free", decode<QList<Operation>>,
+                                 operations, operationCount, false);
+    benchmark::RegisterBenchmark("Cards/bare_parse", bareParse, cards, cardCount);
+    benchmark::RegisterBenchmark("Cards/decodeRecord", decode<QList<CardItem>>, cards, cardCount,
+                                 true);
+    benchmark::RegisterBenchmark("Cards/decodeRecord_untimed_free", decode<QList<CardItem>>, cards,
+                                 cardCount, false);
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("Operations/decodeRecord", "Operations/bare_parse");
+    reporter.printRatio("Operations/decodeRecord_untimed_free", "Operations/bare_parse");
+    reporter.printRatio("Cards/decodeRecord", "Cards/bare_parse");
+    reporter.printRatio("Cards/decodeRecord_untimed_free", "Cards/bare_parse");
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,676 @@
+#include "RecordDecoding.h"
+
+#include <simdjson.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string_view>
+#include <vector>
+
+// Each record has one small decoder below. It walks the object's fields once and
+// dispatches on the key, so a record costs one pass over its fields and no key is ever
+// turned into a QString. The value readers are chosen by the field's C++ type, which
+// mirrors the spec's types one to one (QString = text, qint64 = integer, quint64 =
+// unsigned, float, bool, std::optional = optional, QList = list of records).
+//
+// Duplicate keys: the first occurrence of a key counts and later ones are skipped
+// without being looked at. That is what a lookup by key (simdjson's at_key) would give,
+// and it keeps the decision independent of where the field sits in the object.
+
+namespace {
+
+using simdjson::dom::element;
+
+// Whether an object key is `name`. The length is known at compile time, so the
+// comparison becomes a size check and a few integer compares instead of a memcmp call.
+template <std::size_t N>
+inline bool keyIs(std::string_view key, const char (&name)[N])
+{
+    return key.size() == N - 1 && std::memcmp(key.data(), name, N - 1) == 0;
+}
+
+// How many bytes of a word have their top bit set, given a word whose other bits are
+// clear. (std::popcount would do, but without -mpopcnt it is a library call.)
+inline std::size_t bytesFlagged(std::uint64_t topBits)
+{
+    return std::size_t(((topBits >> 7) * 0x0101010101010101ull) >> 56);
+}
+
+// The exact bytes of a JSON string as a QString. simdjson has already validated the
+// UTF-8 and resolved every escape (surrogate pairs too), so the bytes are widened here
+// without QString::fromUtf8's second validation, which dominated the decoding of
+// Cyrillic texts.
+QString textFromValidUtf8(std::string_view text)
+{
+    const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
+    const std::size_t size = text.size();
+
+    // One pass for the UTF-16 length: one unit per byte that is not a continuation byte
+    // (10xxxxxx), one more per 4-byte sequence (11110xxx), which becomes a surrogate pair.
+    std::uint64_t highBits = 0;
+    std::size_t continuations = 0;
+    std::size_t fourByteLeads = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        const std::uint64_t high = word & 0x8080808080808080ull;
+        highBits |= high;
+        continuations += bytesFlagged(high & ~(word << 1));
+        fourByteLeads += bytesFlagged(high & (word << 1) & (word << 2) & (word << 3));
+    }
+    for (; i < size; ++i) {
+        highBits |= bytes[i] & 0x80;
+        continuations += (bytes[i] & 0xC0) == 0x80;
+        fourByteLeads += bytes[i] >= 0xF0;
+    }
+
+    // Identifiers, timestamps and codes are ASCII: Qt widens those with SIMD.
+    if (!highBits)
+        return QString::fromLatin1(text.data(), qsizetype(size));
+
+    QString result(qsizetype(size - continuations + fourByteLeads), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(result.data());
+    for (i = 0; i < size;) {
+        const char32_t c = bytes[i];
+        if (c < 0x80) {
+            *out++ = char16_t(c);
+            i += 1;
+        } else if (c < 0xE0) {
+            *out++ = char16_t(((c & 0x1F) << 6) | (bytes[i + 1] & 0x3F));
+            i += 2;
+        } else if (c < 0xF0) {
+            *out++ = char16_t(((c & 0x0F) << 12) | ((bytes[i + 1] & 0x3F) << 6)
+                              | (bytes[i + 2] & 0x3F));
+            i += 3;
+        } else {
+            const char32_t point = (((c & 0x07) << 18) | ((bytes[i + 1] & 0x3F) << 12)
+                                    | ((bytes[i + 2] & 0x3F) << 6) | (bytes[i + 3] & 0x3F))
+                    - 0x10000;
+            *out++ = char16_t(0xD800 + (point >> 10));
+            *out++ = char16_t(0xDC00 + (point & 0x3FF));
+            i += 4;
+        }
+    }
+    return result;
+}
+
+// Texts that repeat within one list answer (the chip id on each of its operations, type
+// and state codes, product names, common descriptions) become one shared QString instead
+// of one allocation each. A small direct-mapped cache: a text lands in the slot of a
+// cheap hash; a slot holding other bytes is simply overwritten. Values are unchanged,
+// only their storage is shared (QString's implicit sharing).
+class SharedTexts {
+public:
+    explicit SharedTexts(bool enabled)
+    {
+        if (enabled)
+            table.resize(SlotCount);
+    }
+
+    QString text(std::string_view bytes)
+    {
+        if (table.empty() || bytes.empty())
+            return textFromValidUtf8(bytes);
+        Slot &slot = table[slotOf(bytes)];
+        if (slot.bytes != bytes) {
+            // The bytes live in the parser's document, which outlives this decoding.
+            slot.bytes = bytes;
+            slot.text = textFromValidUtf8(bytes);
+        }
+        return slot.text;
+    }
+
+private:
+    static constexpr int SlotBits = 8;
+    static constexpr std::size_t SlotCount = std::size_t(1) << SlotBits;
+
+    // Mixes the length with the first, middle and last eight bytes: enough to tell
+    // timestamps and identifiers apart, and equal texts always meet in the same slot.
+    static std::size_t slotOf(std::string_view bytes)
+    {
+        const char *p = bytes.data();
+        const std::size_t n = bytes.size();
+        std::uint64_t first = 0, middle = 0, last = 0;
+        if (n >= 8) {
+            std::memcpy(&first, p, 8);
+            std::memcpy(&middle, p + (n - 8) / 2, 8);
+            std::memcpy(&last, p + n - 8, 8);
+        } else {
+            std::memcpy(&first, p, n);
+        }
+        const std::uint64_t h = (first ^ (middle * 0x9E3779B97F4A7C15ull)
+                                 ^ (last * 0xC2B2AE3D27D4EB4Full) ^ n)
+                * 0xFF51AFD7ED558CCDull;
+        return std::size_t(h >> (64 - SlotBits));
+    }
+
+    struct Slot {
+        std::string_view bytes;
+        QString text;
+    };
+    std::vector<Slot> table;
+};
+
+// One decoding of one body. decode() returns false when the JSON value is not of the
+// target's type; the target is then to be thrown away.
+class Decoder {
+public:
+    explicit Decoder(bool shareTexts) : texts(shareTexts) { }
+
+    bool decode(element json, QString &out)
+    {
+        std::string_view text;
+        if (json.get_string().get(text) != simdjson::SUCCESS)
+            return false;
+        out = texts.text(text);
+        return true;
+    }
+
+    bool decode(element json, qint64 &out)
+    {
+        // get_int64 takes integers only: a number written with a fraction or an exponent
+        // is a double for simdjson (even 5.0), and integers above INT64_MAX are refused.
+        int64_t number = 0;
+        if (json.get_int64().get(number) != simdjson::SUCCESS)
+            return false;
+        out = number;
+        return true;
+    }
+
+    bool decode(element json, quint64 &out)
+    {
+        // simdjson keeps integers up to INT64_MAX as int64 and larger ones as uint64;
+        // get_uint64 takes both and refuses negative values and doubles.
+        uint64_t number = 0;
+        if (json.get_uint64().get(number) != simdjson::SUCCESS)
+            return false;
+        out = number;
+        return true;
+    }
+
+    bool decode(element json, float &out)
+    {
+        // Any JSON number, integer or fractional. A value beyond the range of a 32-bit
+        // float fails rather than turning into infinity (the original platform's decoder
+        // refuses it too); very small values round to zero.
+        double number = 0;
+        if (json.get_double().get(number) != simdjson::SUCCESS)
+            return false;
+        if (!(std::fabs(number) <= double(std::numeric_limits<float>::max())))
+            return false;
+        out = float(number);
+        return true;
+    }
+
+    bool decode(element json, bool &out) { return json.get_bool().get(out) == simdjson::SUCCESS; }
+
+    // Missing keys never get here; null is the only other way to be absent.
+    template <typename T>
+    bool decode(element json, std::optional<T> &out)
+    {
+        if (json.is_null()) {
+            out.reset();
+            return true;
+        }
+        return decode(json, out.emplace());
+    }
+
+    // A JSON array of records; one failing element fails the list.
+    template <typename T>
+    bool decode(element json, QList<T> &out)
+    {
+        simdjson::dom::array array;
+        if (json.get_array().get(array) != simdjson::SUCCESS)
+            return false;
+        out.clear();
+        out.reserve(qsizetype(array.size()));
+        for (const element item : array) {
+            if (!decode(item, out.emplace_back()))
+                return false;
+        }
+        return true;
+    }
+
+    bool decode(element json, CardItem &out);
+    bool decode(element json, Operation &out);
+    bool decode(element json, Limit &out);
+    bool decode(element json, Deposite &out);
+    bool decode(element json, DepositeTemplate &out);
+    bool decode(element json, DepositeRequestObject &out);
+    bool decode(element json, DepositeByTemplateRequest &out);
+    bool decode(element json, PayTemplate &out);
+    bool decode(element json, PayProperty &out);
+    bool decode(element json, PayFee &out);
+    bool decode(element json, PayResult &out);
+    bool decode(element json, Account &out);
+    bool decode(element json, UserInfoAnswer &out);
+    bool decode(element json, ErrorType &out);
+    bool decode(element json, OAuthResult &out);
+    bool decode(element json, AnswerToken1 &out);
+
+private:
+    // The fields of one object as they are met, one bit per field.
+    class Fields {
+    public:
+        explicit Fields(Decoder &decoder) : decoder(decoder) { }
+
+        // Decodes a field the first time its key appears; a repeated key is skipped.
+        template <typename T>
+        bool read(element json, T &out, quint32 bit)
+        {
+            if (met & bit)
+                return true;
+            met |= bit;
+            return decoder.decode(json, out);
+        }
+
+        bool haveAll(quint32 required) const { return (met & required) == required; }
+
+    private:
+        Decoder &decoder;
+        quint32 met = 0;
+    };
+
+    SharedTexts texts;
+};
+
+bool Decoder::decode(element json, CardItem &out)
+{
+    simdjson::dom::object object;
+    if (json.get_object().get(object) != simdjson::SUCCESS)
+        return false;
+    enum : quint32 {
+        Id = 1u << 0, ClientSpaceId = 1u << 1, ProductName = 1u << 2, CreatedTime = 1u << 3,
+        ExpirationDate = 1u << 4, SmsNotify = 1u << 5, Balance = 1u << 6,
+        DefaultCard = 1u << 7, WalletId = 1u << 8, BlockedTime = 1u << 9,
+    };
+    Fields fields(*this);
+    for (const auto [key, value] : object) {
+        const bool ok =
+                keyIs(key, "id")             ? fields.read(value, out.id, Id)
+              : keyIs(key, "clientSpaceId")  ? fields.read(value, out.clientSpaceId, ClientSpaceId)
+              : keyIs(key, "productName")    ? fields.read(value, out.productName, ProductName)
+              : keyIs(key, "createdTime")    ? fields.read(value, out.createdTime, CreatedTime)
+              : keyIs(key, "expirationDate") ? fields.read(value, out.expirationDate, ExpirationDate)
+              : keyIs(key, "smsNotify")      ? fields.read(value, out.smsNotify, SmsNotify)
+              : keyIs(key, "balance")        ? fields.read(value, out.balance, Balance)
+              : keyIs(key, "defaultCard")    ? fields.read(value, out.defaultCard, DefaultCard)
+              : keyIs(key, "walletId")       ? fields.read(value, out.walletId, WalletId)
+              : keyIs(key, "blockedTime")    ? fields.read(value, out.blockedTime, BlockedTime)
+              : true; // unknown key
+        if (!ok)
+            return false;
+    }
+    return fields.haveAll(Id | ClientSpaceId | ProductName | CreatedTime | ExpirationDate
+                          | SmsNotify | Balance | DefaultCard | WalletId);
+}
+
+bool Decoder::decode(element json, Operation &out)
+{
+    simdjson::dom::object object;
+    if (json.get_object().get(object) != simdjson::SUCCESS)
+        return false;
+    enum : quint32 {
+        Id = 1u << 0, Time = 1u << 1, Amount = 1u << 2, Type = 1u << 3, State = 1u << 4,
+        Description = 1u << 5, OriginId = 1u << 6, CardId = 1u << 7,
+    };
+    Fields fields(*this);
+    for (const auto [key, value] : object) {
+        const bool ok =
+                keyIs(key, "id")          ? fields.read(value, out.id, Id)
+              : keyIs(key, "time")        ? fields.read(value, out.time, Time)
+              : keyIs(key, "amount")      ? fields.read(value, out.amount, Amount)
+              : keyIs(key, "type")        ? fields.read(value, out.type, Type)
+              : keyIs(key, "state")       ? fields.read(value, out.state, State)
+              : keyIs(key, "description") ? fields.read(value, out.description, Description)
+              : keyIs(key, "originId")    ? fields.read(value, out.originId, OriginId)
+              : keyIs(key, "cardId")      ? fields.read(value, out.cardId, CardId)
+              : true; // unknown key
+        if (!ok)
+            return false;
+    }
+    return fields.haveAll(Id | Time | Amount | Type | State | Description | CardId);
+}
+
+bool Decoder::decode(element json, Limit &out)
+{
+    simdjson::dom::object object;
+    if (json.get_object().get(object) != simdjson::SUCCESS)
+        return false;
+    enum : quint32 { CardId = 1u << 0, Id = 1u << 1, Amount = 1u << 2 };
+    Fields fields(*this);
+    for (const auto [key, value] : object) {
+        const bool ok =
+                keyIs(key, "cardId") ? fields.read(value, out.cardId, CardId)
+              : keyIs(key, "id")     ? fields.read(value, out.id, Id)
+              : keyIs(key, "amount") ? fields.read(value, out.amount, Amount)
+              : true; // unknown key
+        if (!ok)
+            return false;
+    }
+    return fields.haveAll(CardId | Id);
+}
+
+bool Decoder::decode(element json, Deposite &out)
+{
+    simdjson::dom::object object;
+    if (json.get_object().get(object) != simdjson::SUCCESS)
+        return false;
+    enum : quint32 {
+        Id = 1u << 0, CardId = 1u << 1, TemplateId = 1u << 2, BalanceThreshold = 1u << 3,
+        DepositAmount = 1u << 4, Active = 1u << 5, ExecError = 1u << 6, ExecTime = 1u << 7,
+        CardName = 1u << 8,
+    };
+    Fields fields(*this);
+    for (const auto [key, value] : object) {
+        const bool ok =
+                keyIs(key, "id")               ? fields.read(value, out.id, Id)
+              : keyIs(key, "cardId")           ? fields.read(value, out.cardId, CardId)
+              : keyIs(key, "templateId")       ? fields.read(value, out.templateId, TemplateId)
+              : keyIs(key, "balanceThreshold") ? fields.read(value, out.balanceThreshold, BalanceThreshold)
+              : keyIs(key, "depositAmount")    ? fields.read(value, out.depositAmount, DepositAmount)
+              : keyIs(key, "active")           ? fields.read(value, out.active, Active)
+              : keyIs(key, "execError")        ? fields.read(value, out.execError, ExecError)
+              : keyIs(key, "execTime")         ? fields.read(value, out.execTime, ExecTime)
+              : keyIs(key, "cardName")         ? fields.read(value, out.cardName, CardName)
+              : true; // unknown key
+        if (!ok)
+            return false;
+    }
+    return fields.haveAll(Id | CardId | TemplateId | BalanceThreshold | DepositAmount | Active);
+}
+
+bool Decoder::decode(element json, DepositeTemplate &out)
+{
+    simdjson::dom::object object;
+    if (json.get_object().get(object) != simdjson::SUCCESS)
+        return false;
+    enum : quint32 { Id = 1u << 0, Name = 1u << 1, ClientSpaceId = 1u << 2 };
+    Fields fields(*this);
+    for (const auto [key, value] : object) {
+        const bool ok =
+                keyIs(key, "id")            ? fields.read(value, out.id, Id)
+              : keyIs(key, "name")          ? fields.read(value, out.name, Name)
+              : keyIs(key, "clientSpaceId") ? fields.read(value, out.clientSpaceId, ClientSpaceId)
+              : true; // unknown key
+        if (!ok)
+            return false;
+    }
+    return fields.haveAll(Id | Name | ClientSpaceId);
+}
+
+bool Decoder::decode(element json, DepositeRequestObject &out)
+{
+    simdjson::dom::object object;
+    if (json.get_object().get(object) != simdjson::SUCCESS)
+        return false;
+    enum : quint32 { Body = 1u << 0, SourceSystemUrl = 1u << 1 };
+    Fields fields(*this);
+    for (const auto [key, value] : object) {
+        const bool ok =
+                keyIs(key, "body")            ? fields.read(value, out.body, Body)
+              : keyIs(key, "sourceSystemUrl") ? fields.read(value, out.sourceSystemUrl, SourceSystemUrl)
+              : true; // unknown key
+        if (!ok)
+            return false;
+    }
+    return fields.haveAll(Body | SourceSystemUrl);
+}
+
+bool Decoder::decode(element json, DepositeByTemplateRequest &out)
+{
+    simdjson::dom::object object;
+    if (json.get_object().get(object) != simdjson::SUCCESS)
+        return false;
+    enum : quint32 { Id = 1u << 0, DepositAmount = 1u << 1, FeeAmount = 1u << 2, TotalAmount = 1u << 3 };
+    Fields fields(*this);
+    for (const auto [key, value] : object) {
+        const bool ok =
+                keyIs(key, "id")            ? fields.read(value, out.id, Id)
+              : keyIs(key, "depositAmount") ? fields.read(value, out.depositAmount, DepositAmount)
+              : keyIs(key, "feeAmount")     ? fields.read(value, out.feeAmount, FeeAmount)
+              : keyIs(key, "totalAmount")   ? fields.read(value, out.totalAmount, TotalAmount)
+              : true; // unknown key
+        if (!ok)
+            return false;
+    }
+    return fields.haveAll(Id | DepositAmount | FeeAmount | TotalAmount);
+}
+
+bool Decoder::decode(element json, PayTemplate &out)
+{
+    simdjson::dom::object object;
+    if (json.get_object().get(object) != simdjson::SUCCESS)
+        return false;
+    enum : quint32 {
+        Id = 1u << 0, Name = 1u << 1, SingleUse = 1u << 2, FeeIncluded = 1u << 3,
+        CreationDate = 1u << 4, ProviderId = 1u << 5, Properties = 1u << 6,
+    };
+    Fields fields(*this);
+    for (const auto [key, value] : object) {
+        const bool ok =
+                keyIs(key, "id")           ? fields.read(value, out.id, Id)
+              : keyIs(key, "name")         ? fields.read(value, out.name, Name)
+              : keyIs(key, "singleUse")    ? fields.read(value, out.singleUse, SingleUse)
+              : keyIs(key, "feeIncluded")  ? fields.read(value, out.feeIncluded, FeeIncluded)
+              : keyIs(key, "creationDate") ? fields.read(value, out.creationDate, CreationDate)
+              : keyIs(key, "providerId")   ? fields.read(value, out.providerId, ProviderId)
+              : keyIs(key, "properties")   ? fields.read(value, out.properties, Properties)
+              : true; // unknown key
+        if (!ok)
+            return false;
+    }
+    return fields.haveAll(Id | Name | SingleUse | FeeIncluded | CreationDate | ProviderId);
+}
+
+bool Decoder::decode(element json, PayProperty &out)
+{
+    simdjson::dom::object object;
+    if (json.get_object().get(object) != simdjson::SUCCESS)
+        return false;
+    enum : quint32 { Id = 1u << 0, Code = 1u << 1, Value = 1u << 2 };
+    Fields fields(*this);
+    for (const auto [key, value] : object) {
+        const bool ok =
+                keyIs(key, "id")    ? fields.read(value, out.id, Id)
+              : keyIs(key, "code")  ? fields.read(value, out.code, Code)
+              : keyIs(key, "value") ? fields.read(value, out.value, Value)
+              : true; // unknown key
+        if (!ok)
+            return false;
+    }
+    return fields.haveAll(Id | Code | Value);
+}
+
+bool Decoder::decode(element json, PayFee &out)
+{
+    simdjson::dom::object object;
+    if (json.get_object().get(object) != simdjson::SUCCESS)
+        return false;
+    enum : quint32 {
+        FeeAmount = 1u << 0, FeeDescription = 1u << 1, PaymentAmount = 1u << 2,
+        ProviderAmount = 1u << 3,
+    };
+    Fields fields(*this);
+    for (const auto [key, value] : object) {
+        const bool ok =
+                keyIs(key, "feeAmount")      ? fields.read(value, out.feeAmount, FeeAmount)
+              : keyIs(key, "feeDescription") ? fields.read(value, out.feeDescription, FeeDescription)
+              : keyIs(key, "paymentAmount")  ? fields.read(value, out.paymentAmount, PaymentAmount)
+              : keyIs(key, "providerAmount") ? fields.read(value, out.providerAmount, ProviderAmount)
+              : true; // unknown key
+        if (!ok)
+            return false;
+    }
+    return fields.haveAll(FeeAmount | FeeDescription | PaymentAmount | ProviderAmount);
+}
+
+bool Decoder::decode(element json, PayResult &out)
+{
+    simdjson::dom::object object;
+    if (json.get_object().get(object) != simdjson::SUCCESS)
+        return false;
+    enum : quint32 { PaymentNumber = 1u << 0 };
+    Fields fields(*this);
+    for (const auto [key, value] : object) {
+        const bool ok =
+                keyIs(key, "paymentNumber") ? fields.read(value, out.paymentNumber, PaymentNumber)
+              : true; // unknown key
+        if (!ok)
+            return false;
+    }
+    return fields.haveAll(PaymentNumber);
+}
+
+bool Decoder::decode(element json, Account &out)
+{
+    simdjson::dom::object object;
+    if (json.get_object().get(object) != simdjson::SUCCESS)
+        return false;
+    enum : quint32 { Id = 1u << 0 };
+    Fields fields(*this);
+    for (const auto [key, value] : object) {
+        const bool ok =
+                keyIs(key, "id") ? fields.read(value, out.id, Id)
+              : true; // unknown key
+        if (!ok)
+            return false;
+    }
+    return fields.haveAll(Id);
+}
+
+bool Decoder::decode(element json, UserInfoAnswer &out)
+{
+    simdjson::dom::object object;
+    if (json.get_object().get(object) != simdjson::SUCCESS)
+        return false;
+    enum : quint32 {
+        Id = 1u << 0, FirstName = 1u << 1, LastName = 1u << 2, MiddleName = 1u << 3,
+        MobilePhone = 1u << 4, ProjectId = 1u << 5,
+    };
+    Fields fields(*this);
+    for (const auto [key, value] : object) {
+        const bool ok =
+                keyIs(key, "id")          ? fields.read(value, out.id, Id)
+              : keyIs(key, "firstName")   ? fields.read(value, out.firstName, FirstName)
+              : keyIs(key, "lastName")    ? fields.read(value, out.lastName, LastName)
+              : keyIs(key, "middleName")  ? fields.read(value, out.middleName, MiddleName)
+              : keyIs(key, "mobilePhone") ? fields.read(value, out.mobilePhone, MobilePhone)
+              : keyIs(key, "projectId")   ? fields.read(value, out.projectId, ProjectId)
+              : true; // unknown key
+        if (!ok)
+            return false;
+    }
+    return fields.haveAll(Id | FirstName | LastName | MiddleName | MobilePhone | ProjectId);
+}
+
+// Judged first for every answer (Part 2.3), with the same strictness as the records: an
+// object whose first `errorType` is an integer is an error whatever else it holds, as
+// long as an `errorMessage` it carries is text or null.
+bool Decoder::decode(element json, ErrorType &out)
+{
+    simdjson::dom::object object;
+    if (json.get_object().get(object) != simdjson::SUCCESS)
+        return false;
+    enum : quint32 { ErrorTypeField = 1u << 0, ErrorMessage = 1u << 1 };
+    Fields fields(*this);
+    for (const auto [key, value] : object) {
+        const bool ok =
+                keyIs(key, "errorType")    ? fields.read(value, out.errorType, ErrorTypeField)
+              : keyIs(key, "errorMessage") ? fields.read(value, out.errorMessage, ErrorMessage)
+              : true; // unknown key
+        if (!ok)
+            return false;
+    }
+    return fields.haveAll(ErrorTypeField);
+}
+
+bool Decoder::decode(element json, OAuthResult &out)
+{
+    simdjson::dom::object object;
+    if (json.get_object().get(object) != simdjson::SUCCESS)
+        return false;
+    enum : quint32 { RefreshToken = 1u << 0, AccessToken = 1u << 1 };
+    Fields fields(*this);
+    for (const auto [key, value] : object) {
+        const bool ok =
+                keyIs(key, "refresh_token") ? fields.read(value, out.refresh_token, RefreshToken)
+              : keyIs(key, "access_token")  ? fields.read(value, out.access_token, AccessToken)
+              : true; // unknown key
+        if (!ok)
+            return false;
+    }
+    return fields.haveAll(RefreshToken | AccessToken);
+}
+
+bool Decoder::decode(element json, AnswerToken1 &out)
+{
+    simdjson::dom::object object;
+    if (json.get_object().get(object) != simdjson::SUCCESS)
+        return false;
+    enum : quint32 { AccessToken = 1u << 0 };
+    Fields fields(*this);
+    for (const auto [key, value] : object) {
+        const bool ok =
+                keyIs(key, "access_token") ? fields.read(value, out.access_token, AccessToken)
+              : true; // unknown key
+        if (!ok)
+            return false;
+    }
+    return fields.haveAll(AccessToken);
+}
+
+// Answers are decoded on the main thread one at a time; reusing one parser per thread
+// keeps its buffers between calls instead of allocating them for every answer.
+simdjson::dom::parser &threadParser()
+{
+    thread_local simdjson::dom::parser parser;
+    return parser;
+}
+
+} // namespace
+
+template <typename T>
+std::optional<T> decodeRecord(const QByteArray &body)
+{
+    // The parser copies the body into its own padded buffer, so any QByteArray will do.
+    // It refuses invalid JSON, invalid UTF-8, an empty body and anything after the value.
+    element root;
+    if (threadParser().parse(body.constData(), size_t(body.size())).get(root) != simdjson::SUCCESS)
+        return std::nullopt;
+    // Only a list can repeat its texts; a single record is not worth the cache.
+    Decoder decoder(/*shareTexts=*/root.is_array());
+    std::optional<T> record(std::in_place);
+    if (!decoder.decode(root, *record))
+        return std::nullopt;
+    return record;
+}
+
+template std::optional<CardItem> decodeRecord<CardItem>(const QByteArray &);
+template std::optional<Operation> decodeRecord<Operation>(const QByteArray &);
+template std::optional<Limit> decodeRecord<Limit>(const QByteArray &);
+template std::optional<Deposite> decodeRecord<Deposite>(const QByteArray &);
+template std::optional<DepositeTemplate> decodeRecord<DepositeTemplate>(const QByteArray &);
+template std::optional<DepositeRequestObject> decodeRecord<DepositeRequestObject>(const QByteArray &);
+template std::optional<DepositeByTemplateRequest>
+decodeRecord<DepositeByTemplateRequest>(const QByteArray &);
+template std::optional<PayTemplate> decodeRecord<PayTemplate>(const QByteArray &);
+template std::optional<PayProperty> decodeRecord<PayProperty>(const QByteArray &);
+template std::optional<PayFee> decodeRecord<PayFee>(const QByteArray &);
+template std::optional<PayResult> decodeRecord<PayResult>(const QByteArray &);
+template std::optional<Account> decodeRecord<Account>(const QByteArray &);
+template std::optional<UserInfoAnswer> decodeRecord<UserInfoAnswer>(const QByteArray &);
+template std::optional<ErrorType> decodeRecord<ErrorType>(const QByteArray &);
+template std::optional<OAuthResult> decodeRecord<OAuthResult>(const QByteArray &);
+template std::optional<AnswerToken1> decodeRecord<AnswerToken1>(const QByteArray &);
+
+template std::optional<QList<CardItem>> decodeRecord<QList<CardItem>>(const QByteArray &);
+template std::optional<QList<Operation>> decodeRecord<QList<Operation>>(const QByteArray &);
+template std::optional<QList<PayTemplate>> decodeRecord<QList<PayTemplate>>(const QByteArray &);
+template std::optional<QList<DepositeTemplate>>
+decodeRecord<QList<DepositeTemplate>>(const QByteArray &);
+template std::optional<QList<Limit>> decodeRecord<QList<Limit>>(const QByteArray &);
+template std::optional<QList<Deposite>> decodeRecord<QList<Deposite>>(const QByteArray &);
