@@ -3,6 +3,7 @@
 #include "AppContext.h"
 #include "ClientLogging.h"
 #include "HttpTransport.h"
+#include "SettingsKeys.h"
 #include "TokenRenewal.h"
 
 #include <QPointer>
@@ -46,9 +47,8 @@ void repeat(AppContext &context, const std::shared_ptr<Call> &call)
     start(context, again);
 }
 
-void rejected(AppContext &context, const std::shared_ptr<Call> &call)
+void rejected(AppContext &context, const std::shared_ptr<Call> &call, const QString &message)
 {
-    qCInfo(lcApi) << "401 error!!!";
     const bool credentialsChanged = authorizationNow(context, call->router) != call->sentAuthorization;
     if (call->mayRenew) {
         // Renewed by another call since this one left: use the new token straight away.
@@ -61,6 +61,13 @@ void rejected(AppContext &context, const std::shared_ptr<Call> &call)
     // Several repeats may be rejected together; the session ends once, by the first.
     if (credentialsChanged) {
         qCInfo(lcApi) << "rejected again after the session changed; nothing more to do for" << call->router.name();
+        return;
+    }
+    // Signed out already: there is no session to end, and starting over would only ask
+    // again and again. The screen hears of the failure instead.
+    const SettingsStore &store = context.store();
+    if (store.text(Keys::AccessToken).isEmpty() && store.text(Keys::RefreshToken).isEmpty()) {
+        fail(*call, message);
         return;
     }
     resetSession(context, true);
@@ -78,7 +85,8 @@ void judgeBody(AppContext &context, const std::shared_ptr<Call> &call, const QBy
             return;
         }
         if (error->errorType == 401) {
-            rejected(context, call);
+            qCInfo(lcApi) << "401 error!!!";
+            rejected(context, call, message);
             return;
         }
         qCInfo(lcApi) << "other error!!!";
@@ -98,7 +106,8 @@ void judgeBody(AppContext &context, const std::shared_ptr<Call> &call, const QBy
 void judgeTransportFailure(AppContext &context, const std::shared_ptr<Call> &call, const HttpOutcome &outcome)
 {
     if (call->judge != ApiPay::Judge::Account && outcome.hasResponse && outcome.status == 401) {
-        rejected(context, call);
+        qCInfo(lcApi) << "401 error!!!";
+        rejected(context, call, outcome.errorText.isEmpty() ? QStringLiteral("Other error") : outcome.errorText);
         return;
     }
     qCInfo(lcApi).noquote() << call->router.name() << "failed:"

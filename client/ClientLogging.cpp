@@ -2,8 +2,8 @@
 
 #include <QRegularExpression>
 
-Q_LOGGING_CATEGORY(lcApi, "murvo.api")
-Q_LOGGING_CATEGORY(lcStat, "murvo.stat")
+Q_LOGGING_CATEGORY(lcApi, "murvo.api", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcStat, "murvo.stat", QtInfoMsg)
 
 namespace Redact {
 

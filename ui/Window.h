@@ -1,10 +1,11 @@
 #pragma once
 
+#include "ViewController.h"
+
 #include <QObject>
 #include <QPointer>
 
 class AppContext;
-class ViewController;
 
 // The app's one window and its root screen. Replacing the root discards the old one with
 // everything it presented.

@@ -95,6 +95,7 @@ private slots:
     void renewsOnEitherFormOf401();
     void failedRenewalStillRepeatsThenEndsTheSession();
     void missingRefreshTokenIsSentAsDashes();
+    void signedOutRejectionReachesTheScreen();
     void requestAccountNeverRenews();
     void registerAccountSendsThePhoneAsANumber();
     void checkTokenWithoutAnswerShowsTheErrorScreen();
@@ -231,6 +232,24 @@ void TestApiPay::missingRefreshTokenIsSentAsDashes()
     QCOMPARE(b.auth.last().body, QByteArray("grant_type=refresh_token&refresh_token=----"));
     QCOMPARE(b.store().string(Keys::RefreshToken), std::optional<QString>(QString()));
     QCOMPARE(b.store().text(Keys::AccessToken), QString("fresh"));
+}
+
+// With no session stored there is nothing to end: the start-up check would otherwise
+// restart the welcome screen for ever.
+void TestApiPay::signedOutRejectionReachesTheScreen()
+{
+    Backend b;
+    resetSession(b.ctx(), false);
+    b.api.on("GET", "/cards", Reply::json(R"({"errorType":401,"errorMessage":"Токен недействителен"})"));
+    b.auth.on("POST", "/oauth/token", Reply::json(R"({"error":"invalid_grant"})", 400));
+    QSignalSpy restarts(b.t->context, &AppContext::restartRequested);
+    Callbacks c;
+    ApiPay::checkToken(b.ctx(), APIRouter::murvoCheckAuthorizationToken(""), c.success(), c.failure(), true);
+    QTRY_COMPARE(c.errors, 1);
+    QCOMPARE(c.error, QString("Токен недействителен"));
+    QCOMPARE(b.auth.last().body, QByteArray("grant_type=refresh_token&refresh_token=----"));
+    QCOMPARE(b.api.requestCount(), 2);
+    QCOMPARE(restarts.count(), 0);
 }
 
 void TestApiPay::requestAccountNeverRenews()

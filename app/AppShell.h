@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+#include "Window.h"
+
+class AppContext;
+
+// What the QML front end reads from the app: the window's screen tree and where each
+// screen's view lives.
+class AppShell : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(Window *window READ window NOTIFY windowChanged)
+public:
+    explicit AppShell(AppContext &context, QObject *parent = nullptr);
+
+    Window *window() const;
+
+    // The view of a screen class: its own QML file, or the generic outlet layout.
+    Q_INVOKABLE QUrl viewUrl(const QString &viewSource) const;
+    Q_INVOKABLE bool hasView(const QString &viewSource) const;
+
+    // Called by the window after every frame it shows.
+    Q_INVOKABLE void frameShown();
+
+    // Prints the start-up figures once the routed screen has been drawn, then quits.
+    void enableStartupReport(qint64 msBeforeMain);
+
+signals:
+    void windowChanged();
+
+private:
+    AppContext &m_context;
+    bool m_report = false;
+    QElapsedTimer m_clock;
+    qint64 m_beforeMain = 0;
+    qint64 m_welcomeFrame = -1;
+};

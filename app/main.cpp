@@ -1,0 +1,193 @@
+#include "AppContext.h"
+#include "AppDelegate.h"
+#include "AppShell.h"
+#include "AutomationServer.h"
+#include "Config.h"
+#include "QtScheduler.h"
+#include "Sandbox.h"
+#include "SettingsStore.h"
+#include "VirtualScheduler.h"
+#include "Window.h"
+#include "UiTypes.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QStandardPaths>
+#include <QTextStream>
+
+#include <cstdio>
+#include <ctime>
+#include <unistd.h>
+
+namespace {
+
+// Milliseconds the process had run before main(), read from the kernel's records.
+qint64 millisecondsBeforeMain()
+{
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    QFile uptime(QStringLiteral("/proc/uptime"));
+    if (!stat.open(QIODevice::ReadOnly) || !uptime.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 20)
+        return 0;
+    const double startSeconds = fields.at(19).toDouble() / double(sysconf(_SC_CLK_TCK));
+    const double nowSeconds = uptime.readAll().split(' ').value(0).toDouble();
+    return qMax<qint64>(0, qint64((nowSeconds - startSeconds) * 1000));
+}
+
+bool hasDisplay()
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return true;
+#ifdef Q_OS_LINUX
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#else
+    return true;
+#endif
+}
+
+int fail(const QString &message)
+{
+    std::fprintf(stderr, "murvo: %s\n", qPrintable(message));
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const qint64 beforeMain = millisecondsBeforeMain();
+    QElapsedTimer sinceMain;
+    sinceMain.start();
+
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Murvo: the client of the contactless wristband payment service.\n"
+        "Without --config (or MURVO_CONFIG) it runs against an embedded sandbox backend with demo data."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption configOption(QStringLiteral("config"), QStringLiteral("Read the deployment configuration from <file>."),
+                                          QStringLiteral("file"));
+    const QCommandLineOption storeOption(QStringLiteral("store"),
+                                         QStringLiteral("Keep the app's settings in <file> instead of the per-user location."),
+                                         QStringLiteral("file"));
+    const QCommandLineOption automationOption(
+        QStringLiteral("automation"),
+        QStringLiteral("Accept automation commands on a random loopback port; write the port and token to <file>."),
+        QStringLiteral("file"));
+    const QCommandLineOption virtualClockOption(QStringLiteral("virtual-clock"),
+                                                QStringLiteral("Let time pass only on automation command."));
+    const QCommandLineOption startupOption(QStringLiteral("startup-report"),
+                                           QStringLiteral("Print how long start-up takes, then exit."));
+    parser.addOptions({configOption, storeOption, automationOption, virtualClockOption, startupOption});
+    Q_UNUSED(help);
+    Q_UNUSED(version);
+
+    QCoreApplication::setApplicationName(QStringLiteral("murvo"));
+    QCoreApplication::setOrganizationName(QStringLiteral("murvo"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(MURVO_VERSION));
+
+    // --help, --version and mistakes in the options need no window.
+    if (!parser.parse(arguments)) {
+        return fail(parser.errorText() + QStringLiteral("\nSee murvo --help."));
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        std::printf("%s", qPrintable(parser.helpText()));
+        return 0;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        std::printf("murvo %s\n", MURVO_VERSION);
+        return 0;
+    }
+    if (!hasDisplay()) {
+        return fail(QStringLiteral(
+            "no display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+            "Run it on a desktop session, or without a screen: QT_QPA_PLATFORM=offscreen murvo --automation FILE\n"
+            "(or under a virtual display: xvfb-run -a scripts/run)."));
+    }
+
+    QGuiApplication app(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+
+    // Where the servers are: the operator's file, or our own sandbox.
+    QString configPath = parser.value(configOption);
+    if (configPath.isEmpty())
+        configPath = qEnvironmentVariable("MURVO_CONFIG");
+    Config config;
+    std::unique_ptr<Sandbox> sandbox;
+    if (!configPath.isEmpty()) {
+        auto loaded = Config::load(configPath);
+        if (auto *error = std::get_if<QString>(&loaded))
+            return fail(*error);
+        config = std::get<Config>(loaded);
+    } else {
+        sandbox = std::make_unique<Sandbox>();
+        if (!sandbox->start())
+            return fail(QStringLiteral("the embedded sandbox did not start: %1").arg(sandbox->errorString()));
+        config = sandbox->clientConfig();
+        std::printf("Running on the embedded sandbox backend (demo data).\n"
+                    "Sign in with the phone number +7 %s; the SMS codes appear on this console.\n",
+                    qPrintable(sandbox->demoPhone()));
+        std::fflush(stdout);
+    }
+
+    QString storePath = parser.value(storeOption);
+    if (storePath.isEmpty())
+        storePath = qEnvironmentVariable("MURVO_STORE");
+    if (storePath.isEmpty())
+        storePath = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/settings.json");
+
+    VirtualScheduler *virtualClock = nullptr;
+    Scheduler *scheduler = nullptr;
+    if (parser.isSet(virtualClockOption))
+        scheduler = virtualClock = new VirtualScheduler(QDateTime::currentDateTimeUtc());
+    else
+        scheduler = new QtScheduler();
+    AppContext context(config, scheduler, new SettingsStore(storePath), DeviceInfo::current());
+
+    registerUiTypes();
+    AppDelegate delegate(context);
+    AppShell shell(context);
+    if (parser.isSet(startupOption))
+        shell.enableStartupReport(beforeMain);
+
+    delegate.didFinishLaunching();
+
+    QQmlApplicationEngine engine;
+    engine.rootContext()->setContextProperty(QStringLiteral("app"), &shell);
+    engine.load(QUrl(QStringLiteral("qrc:/qml/Main.qml")));
+    if (engine.rootObjects().isEmpty())
+        return fail(QStringLiteral("the user interface could not be loaded"));
+    auto *quickWindow = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+
+    QObject::connect(&app, &QGuiApplication::applicationStateChanged, &delegate, [&delegate](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            delegate.didBecomeActive();
+        else
+            delegate.willResignActive();
+    });
+
+    std::unique_ptr<AutomationServer> automation;
+    if (parser.isSet(automationOption)) {
+        automation = std::make_unique<AutomationServer>(context, delegate);
+        automation->setVirtualClock(virtualClock);
+        automation->setQuickWindow(quickWindow);
+        QString error;
+        if (!automation->start(parser.value(automationOption), &error))
+            return fail(QStringLiteral("automation could not start: %1").arg(error));
+    }
+    Q_UNUSED(sinceMain);
+    return app.exec();
+}

@@ -1,0 +1,6 @@
+#include "CardsViewController.h"
+
+CardsViewController::CardsViewController(AppContext &context, QObject *parent) : ViewController(context, parent)
+{
+    setTitle(QStringLiteral("Мои счета"));
+}

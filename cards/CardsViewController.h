@@ -1,0 +1,10 @@
+#pragma once
+
+#include "ViewController.h"
+
+// One of the main tabs; its content arrives with its own screen work.
+class CardsViewController : public ViewController {
+    Q_OBJECT
+public:
+    explicit CardsViewController(AppContext &context, QObject *parent = nullptr);
+};

@@ -1,0 +1,61 @@
+#include "AppDelegate.h"
+
+#include "AppContext.h"
+#include "ErrorViewController.h"
+#include "MyUITabBarController.h"
+#include "NavigationController.h"
+#include "Routing.h"
+#include "ShellLogging.h"
+#include "Window.h"
+
+AppDelegate::AppDelegate(AppContext &context, QObject *parent)
+    : QObject(parent), m_context(context), m_time(context.now())
+{
+    connect(&context, &AppContext::restartRequested, this, &AppDelegate::restart);
+    connect(&context, &AppContext::errorScreenRequested, this, &AppDelegate::showErrorScreen);
+}
+
+bool AppDelegate::didFinishLaunching()
+{
+    if (!m_window)
+        m_window = new Window(m_context, this);
+    m_window->setRootViewController(makeWelcomeStack(m_context));
+    return true;
+}
+
+void AppDelegate::willResignActive()
+{
+    m_time = m_context.now();
+}
+
+void AppDelegate::didBecomeActive()
+{
+    const qint64 elapsed = m_time.secsTo(m_context.now());
+    if (!m_window || !qobject_cast<MyUITabBarController *>(m_window->rootViewController()))
+        return;
+    if (elapsed <= lockGraceSeconds || isAccessCodeShown(m_context))
+        return;
+    presentOverRoot(m_context, makeAccessCodeStack(m_context, false));
+}
+
+bool AppDelegate::openURL(const QUrl &url)
+{
+    if (currentAuthorizationFlow && currentAuthorizationFlow(url)) {
+        currentAuthorizationFlow = nullptr;
+        return true;
+    }
+    return false;
+}
+
+void AppDelegate::restart()
+{
+    if (m_window)
+        m_window->setRootViewController(makeWelcomeStack(m_context));
+}
+
+void AppDelegate::showErrorScreen()
+{
+    qCInfo(lcShell) << "backend unreachable; showing the error screen";
+    if (m_window)
+        m_window->setRootViewController(new ErrorViewController(m_context));
+}

@@ -1,0 +1,64 @@
+import QtQuick
+import QtQuick.Controls
+
+// A navigation stack: a bar with the title and a back button, and the screens below.
+Item {
+    id: nav
+    property var controller
+    readonly property var topController: controller ? controller.topViewController : null
+
+    ToolBar {
+        id: bar
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        ToolButton {
+            objectName: "backButton"
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            text: "‹ Назад"
+            visible: nav.controller && nav.controller.viewControllers.length > 1 && nav.topController && !nav.topController.hidesBackButton
+            onClicked: nav.controller.goBack()
+        }
+        Label {
+            objectName: "navigationTitle"
+            anchors.centerIn: parent
+            width: parent.width - 200
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
+            text: nav.topController ? nav.topController.title : ""
+            font.bold: true
+        }
+    }
+
+    StackView {
+        id: stack
+        anchors { left: parent.left; right: parent.right; top: bar.bottom; bottom: parent.bottom }
+    }
+
+    Component {
+        id: screenComponent
+        ScreenHost {}
+    }
+
+    function sync() {
+        const target = nav.controller ? nav.controller.viewControllers : []
+        const animated = nav.controller && nav.controller.lastChangeAnimated
+        let keep = 0
+        while (keep < stack.depth && keep < target.length && stack.get(keep) && stack.get(keep).controller === target[keep])
+            keep++
+        if (keep < stack.depth) {
+            if (keep === 0)
+                stack.clear(StackView.Immediate)
+            else
+                stack.pop(stack.get(keep - 1), animated && keep === target.length ? StackView.PopTransition : StackView.Immediate)
+        }
+        for (let i = keep; i < target.length; ++i)
+            stack.push(screenComponent, { controller: target[i] },
+                       animated && i === target.length - 1 ? StackView.PushTransition : StackView.Immediate)
+    }
+
+    Connections {
+        target: nav.controller
+        function onStackChanged() { nav.sync() }
+    }
+    Component.onCompleted: sync()
+}

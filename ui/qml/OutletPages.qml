@@ -1,0 +1,10 @@
+import QtQuick
+import QtQuick.Controls
+
+PageIndicator {
+    property var outlet
+    objectName: outlet ? outlet.name : ""
+    visible: outlet ? !outlet.hidden : false
+    count: outlet ? outlet.numberOfPages : 0
+    currentIndex: outlet ? outlet.currentPage : 0
+}
