@@ -61,6 +61,9 @@ QByteArray SandboxReply::serialize() const
     QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
     for (const auto &h : headers)
         out += h.first + ": " + h.second + "\r\n";
+    // One answer per connection: kept-alive connections to the server library led to
+    // silent client resends (and so to doubled logins) under load.
+    out += "Connection: close\r\n";
     out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n";
     out += body;
     return out;
