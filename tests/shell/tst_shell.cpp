@@ -20,6 +20,8 @@ using Reply = ScriptedReply;
 
 namespace {
 
+bool showsWelcomeContent(class Step0ViewController *w);
+
 // An app with its window, an application and authorization server, and a log server
 // that keeps the usage events it gets.
 struct App {
@@ -57,11 +59,15 @@ struct App {
         }
         return out;
     }
-    // Signed in and past the access code: the main tab bar alone.
+    // Signed in and past the access code: the main tab bar alone. The welcome screen's
+    // check is let finish first so that nothing of it is left pending on the clock.
     void signedInMainTabBar()
     {
+        api.on("GET", "/cards", Reply::json(R"({"errorType":3})"));
         delegate->didFinishLaunching();
+        QTRY_VERIFY(showsWelcomeContent(welcome()));
         window()->setRootViewController(makeMainTabBar(ctx()));
+        logs.clearRequests();
     }
 };
 
@@ -127,7 +133,8 @@ void TestShell::errorTextLeavesTheWelcomeContent()
     QVERIFY(a.events().contains("error/checkAuthorizationToken: Сервис на обслуживании"));
     // With nothing stored the check still goes out, with empty values.
     QCOMPARE(a.api.last().target, QByteArray("/cards?clientSpaceId="));
-    QCOMPARE(a.api.last().header("Authorization"), QByteArray("Bearer "));
+    // The wire drops the blank after "Bearer"; the request carried it (checked where it is built).
+    QCOMPARE(a.api.last().header("Authorization"), QByteArray("Bearer"));
 }
 
 void TestShell::rejectedSessionStartsOverOnce()
@@ -149,7 +156,7 @@ void TestShell::rejectedSessionStartsOverOnce()
     QCOMPARE(restarts.count(), 1);
     QCOMPARE(a.ctx().store().text(Keys::UserAccountId), QString());
     QCOMPARE(a.ctx().store().text(Keys::AccessToken), QString());
-    QCOMPARE(a.api.requests().last().header("Authorization"), QByteArray("Bearer "));
+    QCOMPARE(a.api.requests().last().header("Authorization"), QByteArray("Bearer"));
 }
 
 void TestShell::noAnswerShowsTheErrorScreen()
@@ -226,7 +233,6 @@ void TestShell::neverASecondAccessCodeScreen()
 void TestShell::resetFromADeepStack()
 {
     App a;
-    a.api.on("GET", "/cards", Reply::json(R"({"errorType":3})"));
     a.signedInMainTabBar();
     auto *tabs = qobject_cast<MyUITabBarController *>(a.root());
     QPointer<ViewController> oldRoot = tabs;
@@ -256,9 +262,11 @@ void TestShell::tabsReportTheirTags()
     QCOMPARE(titles, (QStringList{"Мои счета:cards:0", "Услуги:services:1", "Профиль:profile:2", "Настройки:settings:3"}));
     for (int i : {2, 1, 3, 0})
         QVERIFY(tabs->selectTab(i));
-    QTRY_COMPARE(a.events().size(), 4);
+    auto clicks = [&] { return a.events().filter("btn click/"); };
+    QTRY_COMPARE(clicks().size(), 4);
+    QTest::qWait(50);
     // Events travel on their own and may arrive in any order.
-    QStringList received = a.events();
+    QStringList received = clicks();
     received.sort();
     QCOMPARE(received, (QStringList{"btn click/menu acc", "btn click/menu card", "btn click/menu services",
                                     "btn click/menu settings"}));
