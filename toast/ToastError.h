@@ -1,0 +1,6 @@
+#pragma once
+
+// Why a toast could not be built.
+enum class ToastError {
+    missingParameters, // message, title and image all absent
+};

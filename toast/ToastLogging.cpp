@@ -1,0 +1,3 @@
+#include "ToastLogging.h"
+
+Q_LOGGING_CATEGORY(lcToast, "murvo.toast")
