@@ -12,7 +12,7 @@
 // Each record has one small decoder below. It walks the object's fields once and
 // dispatches on the key, so a record costs one pass over its fields and no key is ever
 // turned into a QString. The value readers are chosen by the field's C++ type, which
-// mirrors the spec's types one to one (QString = text, qint64 = integer, quint64 =
+// mirrors the wire types one to one (QString = text, qint64 = integer, quint64 =
 // unsigned, float, bool, std::optional = optional, QList = list of records).
 //
 // Duplicate keys: the first occurrence of a key counts and later ones are skipped
@@ -567,7 +567,7 @@ bool Decoder::decode(element json, UserInfoAnswer &out)
     return fields.haveAll(Id | FirstName | LastName | MiddleName | MobilePhone | ProjectId);
 }
 
-// Judged first for every answer (Part 2.3), with the same strictness as the records: an
+// Judged first for every answer, with the same strictness as the records: an
 // object whose first `errorType` is an integer is an error whatever else it holds, as
 // long as an `errorMessage` it carries is text or null.
 bool Decoder::decode(element json, ErrorType &out)

@@ -9,7 +9,7 @@
 
 // Strict decoding of an answer body; nothing when the body is not exactly T.
 //
-// The rules (spec Part 2.2): a record is a JSON object, a list a JSON array whose
+// The rules: a record is a JSON object, a list a JSON array whose
 // elements are all objects. Unknown keys are ignored. A missing required key, a null in
 // a required field or a value of another JSON type fails the record, and one failing
 // element fails the whole list:

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-// The answer records of the application and authorization servers (spec Part 2.2).
+// The answer records of the application and authorization servers.
 // Plain values: the JSON keys are the field names, fields in declaration order.
 // Identifiers stay text or unsigned 64-bit integers exactly as sent; timestamps stay
 // text until display. Decoding lives in RecordDecoding.h.

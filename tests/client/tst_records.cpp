@@ -6,7 +6,7 @@
 
 #include <limits>
 
-// The strict decoding of answer bodies (spec Part 2.2). Each row names the type it is
+// The strict decoding of answer bodies. Each row names the type it is
 // decoded as (through its Qt meta-type name) and what must come out: the exact record, or
 // nothing.
 
