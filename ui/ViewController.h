@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <utility>
 
 class AppContext;
 class NavigationController;
@@ -87,10 +88,12 @@ signals:
     void hierarchyChanged();
 
 protected:
-    template <typename T>
-    T *addOutlet(const QString &name)
+    // Extra arguments go to the outlet's constructor after (name, parent), for outlets
+    // that need more than a name (a view that reaches the app's services).
+    template <typename T, typename... Args>
+    T *addOutlet(const QString &name, Args &&...args)
     {
-        auto *outlet = new T(name, this);
+        auto *outlet = new T(name, this, std::forward<Args>(args)...);
         m_outlets.append(outlet);
         return outlet;
     }
