@@ -1,0 +1,3 @@
+#include "SignInLogging.h"
+
+Q_LOGGING_CATEGORY(lcSignin, "murvo.signin", QtInfoMsg)
