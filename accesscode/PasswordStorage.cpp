@@ -1,0 +1,33 @@
+#include "PasswordStorage.h"
+
+#include "MBSUserAuthetication.h"
+#include "PasswordHash.h"
+#include "SettingsStore.h"
+
+std::optional<QStringList> loadStoredPassword(const SettingsStore &store)
+{
+    auto value = store.stringList(MBSUserAuthetication::done);
+    if (!value || !PasswordHash::isRecord(*value))
+        return std::nullopt;
+    return value;
+}
+
+void saveStoredPassword(SettingsStore &store, const QStringList &values)
+{
+    store.setStringList(MBSUserAuthetication::done, PasswordHash::make(values));
+}
+
+void removeStoredPassword(SettingsStore &store)
+{
+    if (!store.stringList(MBSUserAuthetication::done))
+        return;
+    store.remove(MBSUserAuthetication::done);
+    store.flush();
+}
+
+bool passwordMatches(const QStringList &reference, const QStringList &typed)
+{
+    if (PasswordHash::isRecord(reference))
+        return PasswordHash::verify(reference, typed);
+    return reference == typed;
+}
