@@ -4,6 +4,7 @@
 #include "MyUITabBarController.h"
 #include "NavigationController.h"
 #include "Step0ViewController.h"
+#include "ToastManager.h"
 #include "Window.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,11 @@ AppShell::AppShell(AppContext &context, QObject *parent) : QObject(parent), m_co
 Window *AppShell::window() const
 {
     return Window::key(m_context);
+}
+
+QObject *AppShell::toastManager() const
+{
+    return &ToastManager::shared(m_context);
 }
 
 bool AppShell::hasView(const QString &viewSource) const

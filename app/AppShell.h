@@ -14,10 +14,12 @@ class AppContext;
 class AppShell : public QObject {
     Q_OBJECT
     Q_PROPERTY(Window *window READ window NOTIFY windowChanged)
+    Q_PROPERTY(QObject *toastManager READ toastManager CONSTANT)
 public:
     explicit AppShell(AppContext &context, QObject *parent = nullptr);
 
     Window *window() const;
+    QObject *toastManager() const;
 
     // The view of a screen class: its own QML file, or the generic outlet layout.
     Q_INVOKABLE QUrl viewUrl(const QString &viewSource) const;

@@ -8,6 +8,8 @@
 #include "TabBarController.h"
 #include "TableView.h"
 #include "TextField.h"
+#include "Toast.h"
+#include "ToastManager.h"
 #include "VirtualScheduler.h"
 #include "Window.h"
 
@@ -159,8 +161,9 @@ QJsonObject AutomationServer::handle(const QJsonObject &command)
                                                             {QStringLiteral("buttons"), QJsonArray::fromStringList(alert->buttonTitles())}});
         }
         QJsonArray toasts;
-        for (QObject *toast : m_context.findChildren<QObject *>(QStringLiteral("toast"))) {
-            toasts.append(toast->property("message").toString());
+        for (ViewController *vc : window->visibleChain()) {
+            for (Toast *toast : ToastManager::shared(m_context).toasts(vc))
+                toasts.append(toast->property("message").toString());
         }
         out.insert(QStringLiteral("toasts"), toasts);
         if (auto *tabs = qobject_cast<TabBarController *>(window->rootViewController()))

@@ -73,12 +73,22 @@ void rejected(AppContext &context, const std::shared_ptr<Call> &call, const QStr
     resetSession(context, true);
 }
 
+// Only an object can be an application error; a list answer skips a second full parse.
+bool mayBeErrorType(const QByteArray &body)
+{
+    for (const char c : body) {
+        if (c != ' ' && c != '\n' && c != '\r' && c != '\t')
+            return c == '{';
+    }
+    return false;
+}
+
 void judgeBody(AppContext &context, const std::shared_ptr<Call> &call, const QByteArray &body)
 {
     if (lcApi().isDebugEnabled())
         qCDebug(lcApi).noquote() << QString::fromUtf8(Redact::body(body));
 
-    if (const auto error = decodeRecord<ErrorType>(body)) {
+    if (const auto error = mayBeErrorType(body) ? decodeRecord<ErrorType>(body) : std::nullopt) {
         const QString message = error->errorMessage.value_or(QStringLiteral("Other error!"));
         if (call->judge == ApiPay::Judge::Account) {
             fail(*call, message);
