@@ -1,0 +1,133 @@
+#include "AppDelegate.h"
+#include "AppShell.h"
+#include "MyUITabBarController.h"
+#include "NavigationController.h"
+#include "Routing.h"
+#include "ScriptedServer.h"
+#include "Step0ViewController.h"
+#include "TestContext.h"
+#include "UiTypes.h"
+#include "Window.h"
+
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTest>
+
+using Reply = ScriptedReply;
+
+namespace {
+
+// The real QML front end, offscreen, over a fresh context and a scripted backend.
+struct Views {
+    ScriptedServer api;
+    std::unique_ptr<TestContext> t;
+    std::unique_ptr<AppDelegate> delegate;
+    std::unique_ptr<AppShell> shell;
+    std::unique_ptr<QQmlApplicationEngine> engine;
+
+    Views()
+    {
+        api.listen();
+        t = std::make_unique<TestContext>(testConfig(api.baseUrl(), api.baseUrl()));
+        delegate = std::make_unique<AppDelegate>(**t);
+        shell = std::make_unique<AppShell>(**t);
+    }
+    void show()
+    {
+        engine = std::make_unique<QQmlApplicationEngine>();
+        engine->rootContext()->setContextProperty("app", shell.get());
+        engine->load(QUrl("qrc:/qml/Main.qml"));
+    }
+    QQuickWindow *window() const
+    {
+        return engine->rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine->rootObjects().first());
+    }
+    // The visible item with that objectName, if any.
+    QQuickItem *find(const QString &name) const
+    {
+        QQuickWindow *w = window();
+        if (!w)
+            return nullptr;
+        return findIn(w->contentItem(), name);
+    }
+    // Walks the visual tree: views made by loaders and stacks are not QObject children.
+    static QQuickItem *findIn(QQuickItem *item, const QString &name)
+    {
+        if (!item->isVisible())
+            return nullptr;
+        if (item->objectName() == name && item->width() > 0)
+            return item;
+        for (QQuickItem *child : item->childItems()) {
+            if (QQuickItem *found = findIn(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+    void click(QQuickItem *item) const
+    {
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    }
+};
+
+} // namespace
+
+class TestViews : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QQuickStyle::setStyle("Material");
+        registerUiTypes();
+    }
+    void welcomeScreenShowsItsOutletsAndMovesOn();
+    void tabBarSwitchesTabs();
+};
+
+void TestViews::welcomeScreenShowsItsOutletsAndMovesOn()
+{
+    Views v;
+    v.api.on("GET", "/cards", Reply::json(R"({"errorType":3,"errorMessage":"нет"})"));
+    v.delegate->didFinishLaunching();
+    v.show();
+    QVERIFY(v.window());
+    // While the session is checked only the spinner shows.
+    QVERIFY(!v.find("btnNext"));
+    QTRY_VERIFY(v.find("btnNext"));
+    QVERIFY(v.find("label1"));
+    QVERIFY(v.find("image"));
+    QCOMPARE(v.find("label1")->property("text").toString(),
+             qobject_cast<Step0ViewController *>(Window::key(**v.t)->topViewController())->label1->text());
+    QCOMPARE(v.find("navigationTitle")->property("text").toString(), QString("Добро пожаловать!"));
+
+    v.click(v.find("btnNext"));
+    auto *nav = qobject_cast<NavigationController *>(Window::key(**v.t)->rootViewController());
+    QCOMPARE(nav->viewControllers().size(), 2);
+    QTRY_VERIFY(v.find("backButton"));
+    v.click(v.find("backButton"));
+    QTRY_COMPARE(nav->viewControllers().size(), 1);
+}
+
+void TestViews::tabBarSwitchesTabs()
+{
+    Views v;
+    v.api.on("GET", "/cards", Reply::json(R"({"errorType":3})"));
+    v.delegate->didFinishLaunching();
+    Window::key(**v.t)->setRootViewController(makeMainTabBar(**v.t));
+    v.show();
+    auto *tabs = qobject_cast<MyUITabBarController *>(Window::key(**v.t)->rootViewController());
+    QTRY_VERIFY(v.find("tab_profile"));
+    QCOMPARE(v.find("tab_profile")->property("text").toString(), QString("Профиль"));
+    v.click(v.find("tab_profile"));
+    QTRY_COMPARE(tabs->selectedIndex(), 2);
+    QTRY_COMPARE(v.find("navigationTitle")->property("text").toString(), QString("Профиль"));
+    v.click(v.find("tab_settings"));
+    QTRY_COMPARE(tabs->selectedIndex(), 3);
+    QCOMPARE((**v.t).store().integerDictionary("ActionCounts")->value("btn click"), 3); // menu acc, menu settings: counts 1 and 2
+}
+
+QTEST_MAIN(TestViews)
+#include "tst_views.moc"
