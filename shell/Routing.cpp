@@ -4,6 +4,7 @@
 #include "CardsViewController.h"
 #include "MyUITabBarController.h"
 #include "NavigationController.h"
+#include "PassCodeViewController.h"
 #include "ProfileViewController.h"
 #include "ServicesViewController.h"
 #include "SettingsViewController.h"
@@ -11,10 +12,6 @@
 #include "Window.h"
 
 // Transitional: the access-code and sign-in screens land in their own folders.
-#if __has_include("PassCodeViewController.h")
-#include "PassCodeViewController.h"
-#define MURVO_HAS_PASSCODE 1
-#endif
 #if __has_include("StepNextViewController.h")
 #include "StepNextViewController.h"
 #define MURVO_HAS_ONBOARDING 1
@@ -55,12 +52,7 @@ MyUITabBarController *makeMainTabBar(AppContext &context)
 
 NavigationController *makeAccessCodeStack(AppContext &context, bool changeCode)
 {
-#ifdef MURVO_HAS_PASSCODE
     auto *stack = new NavigationController(context, new PassCodeViewController(context, changeCode));
-#else
-    Q_UNUSED(changeCode);
-    auto *stack = new NavigationController(context, new ViewController(context));
-#endif
     stack->setModalPresentationStyle(ViewController::PresentationStyle::OverCurrentContext);
     return stack;
 }
@@ -94,7 +86,7 @@ bool isAccessCodeShown(AppContext &context)
     if (!window)
         return false;
     for (ViewController *screen : window->visibleChain()) {
-        if (screen->className() == QLatin1String("PassCodeViewController"))
+        if (qobject_cast<PassCodeViewController *>(screen))
             return true;
     }
     return false;

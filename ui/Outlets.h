@@ -53,7 +53,7 @@ private:
     bool m_hidden = false;
     double m_alpha = 1.0;
     bool m_interaction = true;
-    QColor m_background;
+    QColor m_background = QColor(Qt::transparent);
     double m_cornerRadius = 0;
     int m_tag = 0;
 };
@@ -72,7 +72,7 @@ public:
 
 private:
     QString m_text;
-    QColor m_color;
+    QColor m_color = QColor(Qt::transparent);
 };
 
 // A tappable control. A tap reaches the screen only when the button is shown, enabled
@@ -113,7 +113,7 @@ private:
     bool m_enabled = true;
     bool m_selected = false;
     bool m_highlighted = false;
-    QColor m_titleColor;
+    QColor m_titleColor = QColor(Qt::transparent);
     QString m_imageName;
 };
 
@@ -167,7 +167,7 @@ public:
 
 private:
     double m_progress = 0;
-    QColor m_tint;
+    QColor m_tint = QColor(Qt::transparent);
 };
 
 class PageControl : public View {

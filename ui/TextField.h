@@ -67,6 +67,6 @@ private:
     bool m_secure = false;
     QString m_keyboard = QStringLiteral("default");
     bool m_editing = false;
-    QColor m_color;
+    QColor m_color = QColor(Qt::transparent);
     Filter m_filter;
 };

@@ -102,6 +102,9 @@ bool ViewController::present(ViewController *screen, bool animated, std::functio
 void ViewController::dismiss(bool animated, std::function<void()> completion)
 {
     ViewController *target = m_presented ? m_presented.data() : this;
+    // A screen inside a presented stack closes the whole stack, as on the platform.
+    while (!target->m_presenting && target->m_container)
+        target = target->m_container;
     ViewController *presenter = target->m_presenting;
     if (!presenter) {
         if (completion)

@@ -58,7 +58,9 @@ Item {
 
     Connections {
         target: nav.controller
+        ignoreUnknownSignals: true
         function onStackChanged() { nav.sync() }
     }
+    onControllerChanged: sync()
     Component.onCompleted: sync()
 }

@@ -11,7 +11,7 @@ Label {
     color: outlet && outlet.textColor.a > 0 ? outlet.textColor : palette.windowText
     wrapMode: Text.WordWrap
     background: Rectangle {
-        color: outlet ? outlet.backgroundColor : "transparent"
+        color: outlet && outlet.backgroundColor.a > 0 ? outlet.backgroundColor : "transparent"
         radius: outlet ? outlet.cornerRadius : 0
     }
 }

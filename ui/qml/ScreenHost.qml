@@ -7,17 +7,19 @@ Item {
     property var controller
     clip: true
 
+    // The view gets its controller as it is made, so it can lay itself out at once.
     Loader {
         id: body
         anchors.fill: parent
-        source: host.controller ? app.viewUrl(host.controller.viewSource) : ""
     }
-    Binding {
-        target: body.item
-        property: "controller"
-        value: host.controller
-        when: body.status === Loader.Ready
+    function reload() {
+        if (host.controller)
+            body.setSource(app.viewUrl(host.controller.viewSource), { controller: host.controller })
+        else
+            body.source = ""
     }
+    onControllerChanged: reload()
+    Component.onCompleted: reload()
 
     Loader {
         id: toasts
@@ -30,6 +32,12 @@ Item {
         target: toasts.item
         property: "host"
         value: host.controller
+        when: toasts.status === Loader.Ready
+    }
+    Binding {
+        target: toasts.item
+        property: "manager"
+        value: app.toastManager
         when: toasts.status === Loader.Ready
     }
 

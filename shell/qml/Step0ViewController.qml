@@ -1,0 +1,58 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtQuick.Controls.Material
+
+// The welcome screen: a picture, two texts and the way on; a spinner while the session
+// is checked.
+Item {
+    id: screen
+    property var controller
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 24
+        spacing: 16
+
+        Item { Layout.fillHeight: true }
+        OutletImage {
+            outlet: screen.controller.outlet("image")
+            Layout.alignment: Qt.AlignHCenter
+            Layout.preferredWidth: 200
+            Layout.preferredHeight: 200
+        }
+        OutletLabel {
+            outlet: screen.controller.outlet("label1")
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            font.pixelSize: 24
+            font.bold: true
+        }
+        OutletLabel {
+            outlet: screen.controller.outlet("label2")
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            font.pixelSize: 16
+            opacity: 0.8
+        }
+        Item { Layout.fillHeight: true }
+        OutletButton {
+            outlet: screen.controller.outlet("btnNext")
+            Layout.fillWidth: true
+            Layout.preferredHeight: 52
+            Material.background: "#2d3e52"
+            Material.foreground: "white"
+        }
+    }
+    OutletActivity {
+        outlet: screen.controller.outlet("loading")
+        anchors.centerIn: parent
+    }
+    // The same as the button: a swipe to the left moves on.
+    DragHandler {
+        target: null
+        xAxis.enabled: true
+        yAxis.enabled: false
+        onActiveChanged: if (!active && centroid.velocity.x < -300) screen.controller.swipeLeft()
+    }
+}
