@@ -255,6 +255,11 @@ QJsonObject AutomationServer::handle(const QJsonObject &command)
         m_clock->advance(std::chrono::milliseconds(command.value(QStringLiteral("ms")).toInteger()));
         return success();
     }
+    if (cmd == u"sandbox") {
+        if (m_sandboxUrl.isEmpty())
+            return failure(QStringLiteral("the app does not run on the embedded sandbox"));
+        return success({{QStringLiteral("url"), m_sandboxUrl.toString()}});
+    }
     if (cmd == u"screenshot") {
         if (!m_quickWindow)
             return failure(QStringLiteral("no window to grab"));

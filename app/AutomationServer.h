@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
+#include <QUrl>
 #include <QQuickWindow>
 
 class AppContext;
@@ -23,6 +24,8 @@ public:
     bool start(const QString &file, QString *error);
     void setVirtualClock(VirtualScheduler *clock) { m_clock = clock; }
     void setQuickWindow(QQuickWindow *window) { m_quickWindow = window; }
+    // The embedded sandbox's application server, for scripts that read its SMS codes.
+    void setSandboxUrl(const QUrl &url) { m_sandboxUrl = url; }
 
     // One command, as the socket gets it (without the token check); public for tests.
     QJsonObject handle(const QJsonObject &command);
@@ -36,4 +39,5 @@ private:
     QByteArray m_token;
     VirtualScheduler *m_clock = nullptr;
     QPointer<QQuickWindow> m_quickWindow;
+    QUrl m_sandboxUrl;
 };

@@ -104,7 +104,7 @@ int main(int argc, char *argv[])
         return fail(parser.errorText() + QStringLiteral("\nSee murvo --help."));
     }
     if (parser.isSet(QStringLiteral("help"))) {
-        std::printf("%s", qPrintable(parser.helpText()));
+        std::printf("%s", qPrintable(parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("murvo"))));
         return 0;
     }
     if (parser.isSet(QStringLiteral("version"))) {
@@ -184,6 +184,8 @@ int main(int argc, char *argv[])
         automation = std::make_unique<AutomationServer>(context, delegate);
         automation->setVirtualClock(virtualClock);
         automation->setQuickWindow(quickWindow);
+        if (sandbox)
+            automation->setSandboxUrl(sandbox->apiBaseUrl());
         QString error;
         if (!automation->start(parser.value(automationOption), &error))
             return fail(QStringLiteral("automation could not start: %1").arg(error));
