@@ -10,9 +10,11 @@ import time
 class App:
     """Starts the app offscreen on a fresh store and talks to it line by line."""
 
-    def __init__(self, binary, extra_args=(), env=None):
-        self.dir = tempfile.mkdtemp(prefix="murvo-auto-")
+    def __init__(self, binary, extra_args=(), env=None, store_dir=None):
+        self.dir = store_dir or tempfile.mkdtemp(prefix="murvo-auto-")
         self.handshake = os.path.join(self.dir, "automation.json")
+        if os.path.exists(self.handshake):
+            os.remove(self.handshake)
         environment = dict(os.environ)
         environment.setdefault("QT_QPA_PLATFORM", "offscreen")
         environment.update(env or {})
@@ -53,6 +55,7 @@ class App:
     def close(self):
         try:
             self.sock.close()
+            self.log.close()
         finally:
             self.process.terminate()
             try:

@@ -1,8 +1,9 @@
 """Walks the app's screens through the automation interface, one PNG per screen."""
+import json
 import os
-import re
 import sys
 import time
+import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation import App  # noqa: E402
@@ -12,7 +13,7 @@ shots = []
 
 
 def shoot(app, name):
-    time.sleep(0.4)  # let transitions settle before the grab
+    time.sleep(0.5)  # let transitions settle before the grab
     path = os.path.join(out, "%02d-%s.png" % (len(shots) + 1, name))
     answer = app.send("screenshot", path=path)
     if not answer.get("ok"):
@@ -20,29 +21,78 @@ def shoot(app, name):
     shots.append(path)
 
 
-def top(app):
-    return app.send("window")["top"]
+def must(app, cmd, **fields):
+    answer = app.send(cmd, **fields)
+    if not answer.get("ok"):
+        raise RuntimeError("%s %s -> %s" % (cmd, fields, answer))
+    return answer
 
 
-app = App(binary)
+def outlets(app):
+    return app.send("outlets")["outlets"]
+
+
+def at(app, screen):
+    return app.wait_for(lambda s: s["top"] == screen)
+
+
+def sms_code(app, kind):
+    base = must(app, "sandbox")["url"]
+    deadline = time.time() + 10
+    while time.time() < deadline:
+        with urllib.request.urlopen(base + "/sandbox/sms", timeout=10) as reply:
+            codes = [c["code"] for c in json.loads(reply.read()) if c["confirmationType"] == kind]
+        if codes:
+            return codes[-1]
+        time.sleep(0.1)
+    raise RuntimeError("no SMS code")
+
+
+app = App(binary, ["--virtual-clock"])
 try:
     # A new install: the welcome screen checks the (empty) session and shows its content.
-    app.wait_for(lambda s: s["top"] == "Step0ViewController")
-    app.wait_for(lambda s: not app.send("outlets")["outlets"]["btnNext"]["hidden"])
+    at(app, "Step0ViewController")
+    app.wait_for(lambda s: not outlets(app)["btnNext"]["hidden"])
     shoot(app, "welcome")
 
-    # The introduction pages, then whatever follows them.
-    app.send("tap", outlet="btnNext")
-    seen = set()
-    for _ in range(12):
-        screen = top(app)
-        if screen in seen and screen != "StepNextViewController":
-            break
-        seen.add(screen)
-        index = len([s for s in shots if "StepNext" in s])
-        shoot(app, screen + ("-%d" % index if screen == "StepNextViewController" else ""))
-        if screen != "StepNextViewController" or not app.send("swipeLeft").get("ok"):
-            break
+    must(app, "tap", outlet="btnNext")
+    for page in range(5):
+        at(app, "StepNextViewController")
+        shoot(app, "introduction-%d" % (page + 1))
+        must(app, "tap", outlet="btnNext")
+    at(app, "TermOfUse2ViewController")
+    shoot(app, "agreements")
+    must(app, "tap", outlet="btnNext")
+    at(app, "AlertController")
+    shoot(app, "agreements-warning")
+    must(app, "alert", button="ОК")
+    must(app, "tap", outlet="btnAgree")
+    must(app, "tap", outlet="btnNext")
+    at(app, "PreRegistrationViewController")
+    shoot(app, "sign-in")
+    must(app, "tap", outlet="btnNext")
+    at(app, "InputNumberViewController")
+    shoot(app, "phone-empty")
+    must(app, "type", outlet="editPhoneNumber", text="9161234567")
+    shoot(app, "phone-typed")
+    must(app, "tap", outlet="btnLogin")
+    at(app, "InputCodeViewController")
+    shoot(app, "code")
+    must(app, "type", outlet="editCode", text=sms_code(app, "CS_NEW_PASSWORD"))
+    must(app, "tap", outlet="btnNext")
+    at(app, "PassCodeViewController")
+    shoot(app, "access-code-new")
+    for digit in "2580":
+        must(app, "tap", outlet="btn" + digit)
+    must(app, "advance", ms=400)
+    shoot(app, "access-code-confirm")
+    for digit in "2580":
+        must(app, "tap", outlet="btn" + digit)
+    must(app, "advance", ms=400)
+    app.wait_for(lambda s: s["top"] != "PassCodeViewController")
+    for index, name in enumerate(["cards", "services", "profile", "settings"]):
+        must(app, "tab", index=index)
+        shoot(app, "tab-" + name)
 finally:
     app.close()
 

@@ -20,6 +20,8 @@ Step0ViewController::Step0ViewController(AppContext &context, QObject *parent) :
     label2->setText(QStringLiteral("Оплачивайте покупки касанием запястья, пополняйте баланс и следите за расходами."));
     btnNext = addOutlet<Button>(QStringLiteral("btnNext"));
     btnNext->setTitle(QStringLiteral("Начать"));
+    btnNext->setBackgroundColor(QColor(45, 62, 82));
+    btnNext->setTitleColor(Qt::white);
     connect(btnNext, &Button::tapped, this, &Step0ViewController::onNext);
 }
 

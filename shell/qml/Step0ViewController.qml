@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QtQuick.Controls.Material
 
 // The welcome screen: a picture, two texts and the way on; a spinner while the session
 // is checked.
@@ -40,8 +39,6 @@ Item {
             outlet: screen.controller.outlet("btnNext")
             Layout.fillWidth: true
             Layout.preferredHeight: 52
-            Material.background: "#2d3e52"
-            Material.foreground: "white"
         }
     }
     OutletActivity {

@@ -7,15 +7,27 @@ Item {
     property var controller
     readonly property var topController: controller ? controller.topViewController : null
 
+    // A screen without a title or a way back gets the whole height.
+    readonly property bool barShown: topController !== null && topController !== undefined
+                                     && (topController.title.length > 0 || backButton.visible)
+
     ToolBar {
         id: bar
         anchors { left: parent.left; right: parent.right; top: parent.top }
+        visible: nav.barShown
+        height: visible ? 48 : 0
+        background: Rectangle {
+            color: nav.palette.window
+            Rectangle { anchors { left: parent.left; right: parent.right; bottom: parent.bottom } height: 1; color: "#1f000000" }
+        }
         ToolButton {
+            id: backButton
             objectName: "backButton"
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             text: "‹ Назад"
-            visible: nav.controller && nav.controller.viewControllers.length > 1 && nav.topController && !nav.topController.hidesBackButton
+            visible: nav.controller !== null && nav.controller.viewControllers.length > 1 && nav.topController !== null
+                     && !nav.topController.hidesBackButton
             onClicked: nav.controller.goBack()
         }
         Label {

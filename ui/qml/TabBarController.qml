@@ -28,6 +28,8 @@ Item {
                 text: modelData.tabTitle
                 icon.source: "qrc:/assets/" + modelData.tabImage + ".svg"
                 display: AbstractButton.TextUnderIcon
+                font.pixelSize: 11
+                font.capitalization: Font.MixedCase
                 onClicked: tabs.controller.selectTab(index)
             }
         }
