@@ -1,0 +1,97 @@
+#include "InputCodeViewController.h"
+
+#include "ApiPay.h"
+#include "AppContext.h"
+#include "NavigationController.h"
+#include "OAuthHelper.h"
+#include "PhoneFormatting.h"
+#include "SettingsKeys.h"
+#include "SignInColors.h"
+
+#include <QPointer>
+
+InputCodeViewController::InputCodeViewController(AppContext &context, QObject *parent)
+    : ViewController(context, parent)
+{
+    lblTitle = addOutlet<Label>(QStringLiteral("lblTitle"));
+    editCode = addOutlet<TextField>(QStringLiteral("editCode"));
+    editCode->setPlaceholder(QStringLiteral("Код из SMS"));
+    editCode->setKeyboard(QStringLiteral("number"));
+    lblErrorText = addOutlet<Label>(QStringLiteral("lblErrorText"));
+    lblErrorText->setText(QStringLiteral("Неверный код. Проверьте цифры из SMS и попробуйте ещё раз"));
+    lblErrorText->setHidden(true);
+    btnNext = addOutlet<Button>(QStringLiteral("btnNext"));
+    btnNext->setTitle(QStringLiteral("Войти"));
+    loading = addOutlet<ActivityIndicator>(QStringLiteral("loading"));
+    loading->setHidden(true);
+    btnBack = addOutlet<Button>(QStringLiteral("btnBack"));
+    btnBack->setTitle(QStringLiteral("Назад"));
+
+    connect(btnNext, &Button::tapped, this, &InputCodeViewController::onNext);
+    connect(btnBack, &Button::tapped, this, &InputCodeViewController::onBack);
+    connect(editCode, &TextField::returnPressed, editCode, &TextField::endEditing);
+}
+
+void InputCodeViewController::viewDidLoad()
+{
+    setTitle(QStringLiteral("Код подтверждения"));
+    lblTitle->setText(QStringLiteral("На указанный вами номер ")
+                      + formatPhoneDisplay(context().store().text(Keys::UserPhoneId))
+                      + QStringLiteral(" отправлено SMS от Dunmark с кодом подтверждения."));
+    editCode->setFilter([this](const QString &, int, int, const QString &replacement) {
+        lblErrorText->setHidden(true);
+        btnNext->setBackgroundColor(SignInColors::systemBlue);
+        for (const QChar c : replacement) {
+            if (c < u'0' || c > u'9')
+                return false;
+        }
+        return true;
+    });
+    btnNext->setBackgroundColor(SignInColors::lightGray);
+    btnNext->setCornerRadius(SignInColors::buttonHeight / 2);
+}
+
+void InputCodeViewController::refuse()
+{
+    btnNext->setBackgroundColor(SignInColors::lightGray);
+    lblErrorText->setHidden(false);
+}
+
+void InputCodeViewController::onNext()
+{
+    endEditing();
+    const auto code = parseConfirmationCode(editCode->text());
+    if (!code || *code < 1) {
+        refuse();
+        return;
+    }
+    AppContext &ctx = context();
+    ApiPay::sendStat(ctx, QStringLiteral("btn click"), QStringLiteral("autorization check code"));
+    ++m_running;
+    loading->setHidden(false);
+    loading->startAnimating();
+    QPointer<InputCodeViewController> self(this);
+    // Success replaces the whole window, this screen included; only failure comes back.
+    OAuthHelper::step1(ctx, *code, [self, &ctx](const QString &message) {
+        ApiPay::sendStat(ctx, QStringLiteral("error"), QStringLiteral("OAuthHelper.step1: ") + message);
+        if (!self)
+            return;
+        self->signInEnded();
+        self->refuse();
+    });
+}
+
+void InputCodeViewController::signInEnded()
+{
+    if (--m_running > 0)
+        return;
+    m_running = 0;
+    loading->stopAnimating();
+    loading->setHidden(true);
+}
+
+void InputCodeViewController::onBack()
+{
+    if (NavigationController *nav = navigationController())
+        nav->popViewController(true);
+}
