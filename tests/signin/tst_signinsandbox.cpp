@@ -1,0 +1,160 @@
+#include "ConfirmRegistrationViewController.h"
+#include "InputCodeViewController.h"
+#include "InputNumberViewController.h"
+#include "MyUITabBarController.h"
+#include "RegisterAccountViewController.h"
+#include "Sandbox.h"
+#include "SettingsKeys.h"
+#include "ShownScreen.h"
+
+#include <QJsonObject>
+#include <QTest>
+
+// Whole sign-ins against the backend emulator, from the phone number to the main tabs.
+class TestSignInSandbox : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void demoAccountSignsIn();
+    void newNumberRegistersAndSignsIn();
+    void wrongCodeKeepsTheUserOnTheCodeScreen();
+
+private:
+    // Types the number and waits for the screen the lookup leads to.
+    void submitPhone(ShownScreen &s, const QString &phone);
+    QString smsCode(const QString &phone, const QString &type) const;
+    QStringList events(const QString &action) const;
+    void verifySignedInWindow(TestContext &t, ShownScreen &s);
+
+    std::unique_ptr<Sandbox> m_sandbox;
+    QList<QJsonObject> m_events;
+};
+
+void TestSignInSandbox::init()
+{
+    m_sandbox = std::make_unique<Sandbox>();
+    QVERIFY2(m_sandbox->start(), qPrintable(m_sandbox->errorString()));
+    m_events.clear();
+    connect(m_sandbox.get(), &Sandbox::eventLogged, this,
+            [this](const QDate &, const QJsonObject &event) { m_events << event; });
+}
+
+void TestSignInSandbox::cleanup()
+{
+    m_sandbox.reset();
+}
+
+void TestSignInSandbox::submitPhone(ShownScreen &s, const QString &phone)
+{
+    auto *number = s.topAs<InputNumberViewController>();
+    QVERIFY(number);
+    number->editPhoneNumber->typeText(phone);
+    QVERIFY(number->btnLogin->tap());
+    QTRY_VERIFY(s.top() != number);
+}
+
+QString TestSignInSandbox::smsCode(const QString &phone, const QString &type) const
+{
+    for (auto it = m_sandbox->smsCodes().crbegin(); it != m_sandbox->smsCodes().crend(); ++it) {
+        if (it->phone == phone && it->confirmationType == type)
+            return it->code;
+    }
+    return {};
+}
+
+QStringList TestSignInSandbox::events(const QString &action) const
+{
+    QStringList queries;
+    for (const QJsonObject &e : m_events) {
+        if (e.value("action").toString() == action)
+            queries << e.value("quary").toString();
+    }
+    return queries;
+}
+
+void TestSignInSandbox::verifySignedInWindow(TestContext &t, ShownScreen &s)
+{
+    QTRY_VERIFY(qobject_cast<MyUITabBarController *>(s.window.rootViewController()));
+    auto *codeStack = qobject_cast<NavigationController *>(s.window.rootViewController()->presentedViewController());
+    QVERIFY(codeStack);
+    QCOMPARE(codeStack->topViewController()->className(), QStringLiteral("PassCodeViewController"));
+    QVERIFY(!t->store().text(Keys::AccessToken).isEmpty());
+    QVERIFY(!t->store().text(Keys::RefreshToken).isEmpty());
+    QVERIFY(!t->store().text(Keys::SimpleAuthToken).isEmpty());
+    QVERIFY(t->store().text(Keys::AccessToken) != t->store().text(Keys::SimpleAuthToken));
+}
+
+void TestSignInSandbox::demoAccountSignsIn()
+{
+    TestContext t(m_sandbox->clientConfig());
+    ShownScreen s(t, new InputNumberViewController(*t));
+    const QString phone = m_sandbox->demoPhone();
+    submitPhone(s, phone);
+    auto *code = s.topAs<InputCodeViewController>();
+    QVERIFY(code);
+    QCOMPARE(t->store().text(Keys::UserPhoneId), phone);
+    QCOMPARE(t->store().text(Keys::UserAccountId), QString::number(m_sandbox->demoAccountId()));
+
+    QTRY_VERIFY(!smsCode(phone, "CS_NEW_PASSWORD").isEmpty());
+    code->editCode->typeText(smsCode(phone, "CS_NEW_PASSWORD"));
+    QVERIFY(code->btnNext->tap());
+    verifySignedInWindow(t, s);
+    QTRY_COMPARE(events("btn click"),
+                 (QStringList{"registration enter phone", "autorization check code"}));
+}
+
+void TestSignInSandbox::newNumberRegistersAndSignsIn()
+{
+    TestContext t(m_sandbox->clientConfig());
+    ShownScreen s(t, new InputNumberViewController(*t));
+    const QString phone = QStringLiteral("9035551234");
+    submitPhone(s, phone);
+    auto *registration = s.topAs<RegisterAccountViewController>();
+    QVERIFY(registration);
+    QVERIFY(!t->store().contains(Keys::UserAccountId));
+
+    QTRY_VERIFY(!smsCode(phone, "CREATE_CS").isEmpty());
+    registration->editName->typeText(QStringLiteral("Анна"));
+    registration->editLastname->typeText(QStringLiteral("Смирнова"));
+    registration->editMiddlename->typeText(QStringLiteral("Олеговна"));
+    registration->editEmail->typeText(QStringLiteral("anna@example.ru"));
+    registration->editCode->typeText(smsCode(phone, "CREATE_CS"));
+    QVERIFY(registration->btnNext->tap());
+    auto *confirm = s.topAs<ConfirmRegistrationViewController>();
+    QVERIFY(confirm);
+    QVERIFY(confirm->btnNext->tap());
+    verifySignedInWindow(t, s);
+    const QString account = t->store().text(Keys::UserAccountId);
+    QVERIFY(!account.isEmpty());
+    QVERIFY(account != QString::number(m_sandbox->demoAccountId()));
+    QCOMPARE(t->store().text(Keys::UserPhoneId), phone);
+    QTRY_COMPARE(events("add email"), QStringList{"anna@example.ru"});
+}
+
+void TestSignInSandbox::wrongCodeKeepsTheUserOnTheCodeScreen()
+{
+    TestContext t(m_sandbox->clientConfig());
+    ShownScreen s(t, new InputNumberViewController(*t));
+    const QString phone = m_sandbox->demoPhone();
+    submitPhone(s, phone);
+    auto *code = s.topAs<InputCodeViewController>();
+    QVERIFY(code);
+    QTRY_VERIFY(!smsCode(phone, "CS_NEW_PASSWORD").isEmpty());
+    const qint64 right = smsCode(phone, "CS_NEW_PASSWORD").toLongLong();
+    code->editCode->typeText(QString::number(right % 999999 + 1));
+    QVERIFY(code->btnNext->tap());
+    QTRY_VERIFY(!code->lblErrorText->isHidden());
+    QCOMPARE(s.top(), code);
+    QVERIFY(t->store().text(Keys::AccessToken).isEmpty());
+    QVERIFY(t->store().text(Keys::RefreshToken).isEmpty());
+    QTRY_COMPARE(events("error"), QStringList{"OAuthHelper.step1: "});
+
+    // The right code still works afterwards.
+    code->editCode->replaceAll(QString::number(right));
+    QVERIFY(code->btnNext->tap());
+    verifySignedInWindow(t, s);
+}
+
+QTEST_MAIN(TestSignInSandbox)
+#include "tst_signinsandbox.moc"
