@@ -9,13 +9,8 @@
 #include "ServicesViewController.h"
 #include "SettingsViewController.h"
 #include "Step0ViewController.h"
-#include "Window.h"
-
-// Transitional: the access-code and sign-in screens land in their own folders.
-#if __has_include("StepNextViewController.h")
 #include "StepNextViewController.h"
-#define MURVO_HAS_ONBOARDING 1
-#endif
+#include "Window.h"
 
 void presentOverRoot(AppContext &context, ViewController *screen)
 {
@@ -73,11 +68,7 @@ NavigationController *makeWelcomeStack(AppContext &context)
 
 ViewController *makeOnboardingScreen(AppContext &context)
 {
-#ifdef MURVO_HAS_ONBOARDING
     return new StepNextViewController(context, 0);
-#else
-    return new ViewController(context);
-#endif
 }
 
 bool isAccessCodeShown(AppContext &context)
