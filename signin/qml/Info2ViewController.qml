@@ -1,0 +1,61 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// Help: where answers are, and who to call or write to about what.
+Item {
+    id: screen
+    property var controller
+
+    ScrollView {
+        id: scroller
+        anchors.fill: parent
+        anchors.margins: 20
+        contentWidth: availableWidth
+
+        ColumnLayout {
+            width: scroller.availableWidth
+            spacing: 10
+
+            Label {
+                Layout.fillWidth: true
+                wrapMode: Text.WordWrap
+                text: "Ответы на частые вопросы — как привязать браслет, пополнить счёт или заблокировать "
+                    + "утерянный чип — собраны в справочном центре."
+            }
+            OutletButton { outlet: screen.controller.outlet("btnFAQ"); Layout.fillWidth: true }
+
+            Label {
+                Layout.fillWidth: true
+                Layout.topMargin: 12
+                wrapMode: Text.WordWrap
+                font.bold: true
+                text: "Платежи, пополнения и списания"
+            }
+            Label {
+                Layout.fillWidth: true
+                wrapMode: Text.WordWrap
+                opacity: 0.8
+                text: "Поддержка платёжного оператора ответит на вопросы об операциях по счёту."
+            }
+            OutletButton { outlet: screen.controller.outlet("btnDunmarkTel"); flat: true; Layout.fillWidth: true }
+            OutletButton { outlet: screen.controller.outlet("btnDunmarkMail"); flat: true; Layout.fillWidth: true }
+
+            Label {
+                Layout.fillWidth: true
+                Layout.topMargin: 12
+                wrapMode: Text.WordWrap
+                font.bold: true
+                text: "Браслеты и приложение"
+            }
+            Label {
+                Layout.fillWidth: true
+                wrapMode: Text.WordWrap
+                opacity: 0.8
+                text: "Служба поддержки производителя поможет с браслетом, чипом и работой приложения."
+            }
+            OutletButton { outlet: screen.controller.outlet("btnMurvoTel"); flat: true; Layout.fillWidth: true }
+            OutletButton { outlet: screen.controller.outlet("btnMurvoMail"); flat: true; Layout.fillWidth: true }
+        }
+    }
+}

@@ -1,0 +1,34 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// The doorway to sign-in: a short explanation and one button.
+Item {
+    id: screen
+    property var controller
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 24
+        spacing: 20
+
+        Item { Layout.fillHeight: true }
+        OutletLabel {
+            outlet: screen.controller.outlet("lblText")
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            font.pixelSize: 17
+        }
+        OutletButton {
+            outlet: screen.controller.outlet("btnNext")
+            Layout.fillWidth: true
+            Layout.preferredHeight: 48
+        }
+        Item { Layout.fillHeight: true }
+        OutletButton {
+            outlet: screen.controller.outlet("btnBack")
+            flat: true
+            Layout.alignment: Qt.AlignHCenter
+        }
+    }
+}

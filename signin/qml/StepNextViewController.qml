@@ -1,0 +1,67 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// One introduction page: a heading picture, the illustration, its texts, the dots and
+// the way on; a swipe to the left moves on like the button.
+Item {
+    id: screen
+    property var controller
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 24
+        spacing: 16
+
+        OutletImage {
+            outlet: screen.controller.outlet("titleImage")
+            Layout.alignment: Qt.AlignHCenter
+            Layout.preferredWidth: 240
+            Layout.preferredHeight: 48
+        }
+        OutletImage {
+            outlet: screen.controller.outlet("stepImage")
+            Layout.alignment: Qt.AlignHCenter
+            Layout.preferredWidth: 220
+            Layout.preferredHeight: 220
+        }
+        OutletLabel {
+            outlet: screen.controller.outlet("lblText")
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            font.pixelSize: 18
+        }
+        OutletLabel {
+            outlet: screen.controller.outlet("lblText2")
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            font.pixelSize: 16
+            font.bold: true
+        }
+        Item { Layout.fillHeight: true }
+        OutletPages {
+            outlet: screen.controller.outlet("pageControl")
+            Layout.alignment: Qt.AlignHCenter
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 12
+            OutletButton {
+                outlet: screen.controller.outlet("btnBack")
+                flat: true
+                Layout.preferredHeight: 48
+            }
+            OutletButton {
+                outlet: screen.controller.outlet("btnNext")
+                Layout.fillWidth: true
+                Layout.preferredHeight: 48
+            }
+        }
+    }
+    DragHandler {
+        target: null
+        xAxis.enabled: true
+        yAxis.enabled: false
+        onActiveChanged: if (!active && centroid.velocity.x < -300) screen.controller.swipeLeft()
+    }
+}
