@@ -439,8 +439,8 @@ std::variant<URLRequest, ParameterEncodingError> APIRouter::asURLRequest(AppCont
         request.setHeader("Content-Type", "application/json");
         break;
     }
-    for (const auto &[name, value] : headers(context))
-        request.setHeader(name, value);
+    // The authorization header set went in first; adding it again would only set the same
+    // values in place.
     request.handlesCookies = true;
 
     QByteArray query;

@@ -176,7 +176,7 @@ void ViewController::setAppeared(bool appeared, bool animated)
         viewDidDisappear(animated);
     }
     childrenAppearanceChanged(appeared, animated);
-    if (m_presented && (!appeared || m_presented->m_style == PresentationStyle::OverCurrentContext || true))
+    if (m_presented)
         m_presented->setAppeared(appeared, animated);
 }
 
