@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPasswordDigestor>
 #include <QtTest>
 
 class PasswordHashTest : public QObject {
@@ -21,6 +22,7 @@ private slots:
     void fileNeverHoldsTheDigits();
     void removeOnlyTouchesAList();
     void derivationStaysQuick();
+    void recordIsStandardPbkdf2();
 };
 
 void PasswordHashTest::recordHasItsShape()
@@ -150,6 +152,21 @@ void PasswordHashTest::derivationStaysQuick()
     const qint64 perDerivation = timer.elapsed() / 2;
     qInfo() << "one derivation at" << PasswordHash::defaultIterations << "iterations:" << perDerivation << "ms";
     QVERIFY2(perDerivation < 1000, qPrintable(QString::number(perDerivation)));
+}
+
+// A record written by hand with Qt's own PBKDF2 verifies: the derivation is the standard
+// one, whichever library computes it, so stored codes survive a change of library.
+void PasswordHashTest::recordIsStandardPbkdf2()
+{
+    const QByteArray salt = QByteArray::fromHex("00112233445566778899aabbccddeeff");
+    const QByteArray secret = R"(["4","0","7","1"])";
+    const QByteArray digest =
+        QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, secret, salt, 1000, PasswordHash::digestBytes);
+    const QStringList record{"pbkdf2-sha256", "1000", QString::fromLatin1(salt.toHex()),
+                             QString::fromLatin1(digest.toHex())};
+    QVERIFY(PasswordHash::isRecord(record));
+    QVERIFY(PasswordHash::verify(record, {"4", "0", "7", "1"}));
+    QVERIFY(!PasswordHash::verify(record, {"4", "0", "7", "2"}));
 }
 
 QTEST_GUILESS_MAIN(PasswordHashTest)
