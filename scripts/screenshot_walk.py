@@ -48,19 +48,25 @@ def sms_code(app, kind):
     raise RuntimeError("no SMS code")
 
 
-app = App(binary, ["--virtual-clock"])
-try:
-    # A new install: the welcome screen checks the (empty) session and shows its content.
+def to_agreements(app, shots_of_pages):
+    """From a new install's welcome screen through the five introduction pages."""
     at(app, "Step0ViewController")
     app.wait_for(lambda s: not outlets(app)["btnNext"]["hidden"])
-    shoot(app, "welcome")
-
+    if shots_of_pages:
+        shoot(app, "welcome")
     must(app, "tap", outlet="btnNext")
     for page in range(5):
         at(app, "StepNextViewController")
-        shoot(app, "introduction-%d" % (page + 1))
+        if shots_of_pages:
+            shoot(app, "introduction-%d" % (page + 1))
         must(app, "tap", outlet="btnNext")
     at(app, "TermOfUse2ViewController")
+
+
+# The demo account: sign-in, the access code and the main tabs.
+app = App(binary, ["--virtual-clock"])
+try:
+    to_agreements(app, True)
     shoot(app, "agreements")
     must(app, "tap", outlet="btnNext")
     at(app, "AlertController")
@@ -93,6 +99,29 @@ try:
     for index, name in enumerate(["cards", "services", "profile", "settings"]):
         must(app, "tab", index=index)
         shoot(app, "tab-" + name)
+finally:
+    app.close()
+
+# A number without an account leads to registration.
+app = App(binary, ["--virtual-clock"])
+try:
+    to_agreements(app, False)
+    must(app, "tap", outlet="btnAgree")
+    must(app, "tap", outlet="btnNext")
+    at(app, "PreRegistrationViewController")
+    must(app, "tap", outlet="btnNext")
+    at(app, "InputNumberViewController")
+    must(app, "type", outlet="editPhoneNumber", text="9035550011")
+    must(app, "tap", outlet="btnLogin")
+    at(app, "RegisterAccountViewController")
+    shoot(app, "registration")
+    for name, text in [("editName", "Анна"), ("editLastname", "Смирнова"), ("editMiddlename", "Олеговна"),
+                       ("editEmail", "anna@example.ru"), ("editCode", sms_code(app, "CREATE_CS"))]:
+        must(app, "type", outlet=name, text=text)
+    shoot(app, "registration-filled")
+    must(app, "tap", outlet="btnNext")
+    at(app, "ConfirmRegistrationViewController")
+    shoot(app, "registration-confirm")
 finally:
     app.close()
 
