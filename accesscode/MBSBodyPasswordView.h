@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
+
 #include "MBSBodyPasswordDelegate.h"
 #include "MBSBodyPasswordViewType.h"
 #include "Outlets.h"
@@ -15,6 +17,8 @@ class MBSButton;
 // presses into digits and backspaces for its delegate.
 class MBSBodyPasswordView : public View, public MBSBodyPasswordViewType {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("parts of the access-code screen")
     Q_PROPERTY(QFont fontDelete READ fontDelete WRITE setFontDelete NOTIFY appearanceChanged)
 public:
     static constexpr int deleteButtonTag = 755;

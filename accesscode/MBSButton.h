@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
+
 #include "Outlets.h"
 
 #include <QFont>
@@ -7,6 +9,8 @@
 // A round keypad button. Its colours swap while it is held down, so the press shows.
 class MBSButton : public Button {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("parts of the access-code screen")
     Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor NOTIFY changed)
     Q_PROPERTY(QColor customBackgroundColor READ customBackgroundColor WRITE setCustomBackgroundColor NOTIFY changed)
     Q_PROPERTY(QColor borderColor READ borderColor NOTIFY changed)

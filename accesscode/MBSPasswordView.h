@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
+
 #include "MBSAuthenticatable.h"
 #include "MBSBodyPasswordDelegate.h"
 #include "MBSBodyPasswordView.h"
@@ -27,6 +29,8 @@ class MBSPasswordView : public View,
                         public Shakable,
                         public MBSAuthenticatable {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("parts of the access-code screen")
     Q_PROPERTY(bool isShakable READ isShakable WRITE setShakable NOTIFY configurationChanged)
     Q_PROPERTY(bool locked READ isLocked NOTIFY lockChanged)
     // The shake: horizontal offsets in points, passed through linearly over the duration.

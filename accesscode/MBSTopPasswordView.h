@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
+
 #include "InvalidPasswordResult.h"
 #include "MBSTopPasswordDelegate.h"
 #include "MBSTopPasswordViewType.h"
@@ -18,6 +20,8 @@ class AppContext;
 // tells its host when a complete code was turned down or accepted.
 class MBSTopPasswordView : public View, public MBSTopPasswordViewType {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("parts of the access-code screen")
     Q_PROPERTY(int dotCount READ dotCount NOTIFY dotsChanged)
     // Whether the last dot to go should fall away (a backspace) or just vanish (a reset).
     Q_PROPERTY(bool dotRemovalAnimated READ dotRemovalAnimated NOTIFY dotsChanged)

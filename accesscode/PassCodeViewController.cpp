@@ -39,6 +39,14 @@ PassCodeViewController::PassCodeViewController(AppContext &context, bool changeC
     setHidesBackButton(true);
 }
 
+QList<QObject *> PassCodeViewController::digitButtonObjects() const
+{
+    QList<QObject *> out;
+    for (MBSButton *b : m_digitButtons)
+        out.append(b);
+    return out;
+}
+
 void PassCodeViewController::viewDidLoad()
 {
     if (m_changeCode)

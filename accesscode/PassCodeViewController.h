@@ -1,14 +1,11 @@
 #pragma once
 
+#include "MBSBodyPasswordView.h"
+#include "MBSButton.h"
 #include "MBSPasswordDelegate.h"
+#include "MBSPasswordView.h"
+#include "MBSTopPasswordView.h"
 #include "ViewController.h"
-
-class Button;
-class Label;
-class MBSBodyPasswordView;
-class MBSButton;
-class MBSPasswordView;
-class MBSTopPasswordView;
 
 // The screen that asks for the access code (or a new one) and closes itself once a code
 // is accepted. There is no way out of it without a code.
@@ -18,7 +15,15 @@ class MBSTopPasswordView;
 // the delete button "btnDelete" (tag 755).
 class PassCodeViewController : public ViewController, public MBSPasswordDelegate {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made in C++")
     Q_PROPERTY(bool changeCode READ changeCode CONSTANT)
+    Q_PROPERTY(MBSPasswordView *passwordVIew READ passwordVIew CONSTANT)
+    Q_PROPERTY(MBSTopPasswordView *topView READ topView CONSTANT)
+    Q_PROPERTY(MBSBodyPasswordView *bodyView READ bodyView CONSTANT)
+    Q_PROPERTY(Label *lblPasswordRequest READ lblPasswordRequest CONSTANT)
+    Q_PROPERTY(Button *btnDelete READ btnDelete CONSTANT)
+    Q_PROPERTY(QQmlListProperty<MBSButton> digitButtons READ digitButtonList CONSTANT)
 public:
     explicit PassCodeViewController(AppContext &context, bool changeCode = false, QObject *parent = nullptr);
 
@@ -28,6 +33,9 @@ public:
     MBSBodyPasswordView *bodyView() const { return m_bodyView; }
     Label *lblPasswordRequest() const { return m_lblPasswordRequest; }
     MBSButton *digitButton(int digit) const { return m_digitButtons.value(digit); }
+    // btn0 ... btn9, in digit order.
+    QList<QObject *> digitButtonObjects() const;
+    QQmlListProperty<MBSButton> digitButtonList() { return {this, &m_digitButtons}; }
     Button *btnDelete() const { return m_btnDelete; }
 
     // MBSPasswordDelegate

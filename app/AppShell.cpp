@@ -8,9 +8,19 @@
 #include "Window.h"
 
 #include <QCoreApplication>
-#include <QFile>
+#include <QQmlExtensionPlugin>
 #include <QTimer>
 #include <cstdio>
+
+// The app's QML modules are static plugins: every view of every feature.
+Q_IMPORT_QML_PLUGIN(Murvo_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Murvo_ToastPlugin)
+Q_IMPORT_QML_PLUGIN(Murvo_AccessCodePlugin)
+Q_IMPORT_QML_PLUGIN(Murvo_SignInPlugin)
+Q_IMPORT_QML_PLUGIN(Murvo_CardsPlugin)
+Q_IMPORT_QML_PLUGIN(Murvo_SettingsPlugin)
+Q_IMPORT_QML_PLUGIN(Murvo_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Murvo_AppPlugin)
 
 AppShell::AppShell(AppContext &context, QObject *parent) : QObject(parent), m_context(context)
 {
@@ -27,16 +37,13 @@ QObject *AppShell::toastManager() const
     return &ToastManager::shared(m_context);
 }
 
-bool AppShell::hasView(const QString &viewSource) const
+bool AppShell::goBack()
 {
-    return QFile::exists(QStringLiteral(":/qml/") + viewSource + QStringLiteral(".qml"));
-}
-
-QUrl AppShell::viewUrl(const QString &viewSource) const
-{
-    if (hasView(viewSource))
-        return QUrl(QStringLiteral("qrc:/qml/") + viewSource + QStringLiteral(".qml"));
-    return QUrl(QStringLiteral("qrc:/qml/GenericScreen.qml"));
+    Window *w = window();
+    ViewController *top = w ? w->topViewController() : nullptr;
+    NavigationController *nav = top ? top->navigationController() : nullptr;
+    // A presented screen without a stack of its own has no back button.
+    return nav && nav->goBack();
 }
 
 void AppShell::enableStartupReport(qint64 msBeforeMain)

@@ -21,9 +21,8 @@ public:
     Window *window() const;
     QObject *toastManager() const;
 
-    // The view of a screen class: its own QML file, or the generic outlet layout.
-    Q_INVOKABLE QUrl viewUrl(const QString &viewSource) const;
-    Q_INVOKABLE bool hasView(const QString &viewSource) const;
+    // The back button of the screen on top, as Esc or a mouse's back button would press it.
+    Q_INVOKABLE bool goBack();
 
     // Called by the window after every frame it shows.
     Q_INVOKABLE void frameShown();

@@ -5,8 +5,10 @@
 #include "AppDelegate.h"
 #include "NavigationController.h"
 #include "Outlets.h"
+#include "PagerTabStripViewController.h"
 #include "TabBarController.h"
 #include "TableView.h"
+#include "TableViewCell.h"
 #include "TextField.h"
 #include "Toast.h"
 #include "ToastManager.h"
@@ -22,6 +24,7 @@
 #include <QSaveFile>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace {
 
@@ -42,27 +45,48 @@ QJsonValue toJson(const QVariant &value)
         const QColor c = value.value<QColor>();
         return c.isValid() ? QJsonValue(c.name(QColor::HexArgb)) : QJsonValue();
     }
+    if (value.metaType() == QMetaType::fromType<QDate>())
+        return value.toDate().toString(Qt::ISODate);
+    if (value.metaType().flags() & QMetaType::PointerToQObject)
+        return QJsonValue();
     return QJsonValue::fromVariant(value);
 }
 
-// Every property of an outlet, as the view would read it.
+QJsonObject describe(const QObject *outlet);
+
+// The outlets of a screen or a cell by name, with every property the view reads.
+QJsonObject describeOutlets(const OutletOwner *owner)
+{
+    QJsonObject out;
+    for (const QObject *o : owner->outletObjects())
+        out.insert(o->objectName(), describe(o));
+    return out;
+}
+
 QJsonObject describe(const QObject *outlet)
 {
     QJsonObject out;
     const QMetaObject *meta = outlet->metaObject();
     for (int i = 0; i < meta->propertyCount(); ++i) {
         const QMetaProperty p = meta->property(i);
-        if (qstrcmp(p.name(), "objectName") == 0)
+        if (qstrcmp(p.name(), "objectName") == 0 || qstrcmp(p.name(), "model") == 0)
             continue;
         out.insert(QString::fromLatin1(p.name()), toJson(p.read(outlet)));
     }
     if (auto *table = qobject_cast<const TableView *>(outlet)) {
+        out.insert(QStringLiteral("rowCount"), table->numberOfRows());
         QJsonArray swipes;
-        for (int r = 0; r < table->rowCount(); ++r)
+        for (int r = 0; r < table->numberOfRows(); ++r)
             swipes.append(QJsonArray::fromStringList(table->swipeActionTitles(r)));
         out.insert(QStringLiteral("swipeActions"), swipes);
     }
     return out;
+}
+
+int intField(const QJsonObject &command, const char *name, int fallback = -1)
+{
+    const QJsonValue v = command.value(QLatin1String(name));
+    return v.isDouble() ? v.toInt() : fallback;
 }
 
 } // namespace
@@ -70,6 +94,12 @@ QJsonObject describe(const QObject *outlet)
 AutomationServer::AutomationServer(AppContext &context, AppDelegate &delegate, QObject *parent)
     : QObject(parent), m_context(context), m_delegate(delegate)
 {
+    addCommands();
+}
+
+quint16 AutomationServer::port() const
+{
+    return m_server ? m_server->serverPort() : 0;
 }
 
 bool AutomationServer::start(const QString &file, QString *error)
@@ -95,14 +125,30 @@ bool AutomationServer::start(const QString &file, QString *error)
         return false;
     }
     QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    connect(m_server, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket *socket = m_server->nextPendingConnection()) {
-            socket->setParent(this);
-            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
-            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        }
-    });
+    connect(m_server, &QTcpServer::newConnection, this, &AutomationServer::accept);
     return true;
+}
+
+void AutomationServer::accept()
+{
+    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
+        if (m_strangers.size() >= m_maxStrangers) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        socket->setParent(this);
+        m_strangers.insert(socket);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            m_strangers.remove(socket);
+            socket->deleteLater();
+        });
+        QTimer::singleShot(m_handshakeMs, socket, [this, socket] {
+            if (m_strangers.remove(socket))
+                socket->abort();
+        });
+    }
 }
 
 void AutomationServer::readFrom(QTcpSocket *socket)
@@ -114,12 +160,14 @@ void AutomationServer::readFrom(QTcpSocket *socket)
         QJsonParseError parseError{};
         const QJsonDocument doc = QJsonDocument::fromJson(line, &parseError);
         QJsonObject answer;
-        if (!doc.isObject())
+        if (!doc.isObject()) {
             answer = failure(QStringLiteral("not a JSON object: %1").arg(parseError.errorString()));
-        else if (doc.object().value(QStringLiteral("token")).toString().toLatin1() != m_token)
+        } else if (doc.object().value(QStringLiteral("token")).toString().toLatin1() != m_token) {
             answer = failure(QStringLiteral("wrong token"));
-        else
+        } else {
+            m_strangers.remove(socket);
             answer = handle(doc.object());
+        }
         socket->write(QJsonDocument(answer).toJson(QJsonDocument::Compact) + '\n');
     }
     // A line without an end that keeps growing is not ours to hold on to.
@@ -132,141 +180,295 @@ void AutomationServer::readFrom(QTcpSocket *socket)
 QJsonObject AutomationServer::handle(const QJsonObject &command)
 {
     const QString cmd = command.value(QStringLiteral("cmd")).toString();
-    Window *window = Window::key(m_context);
-    if (!window)
+    const auto it = m_commands.constFind(cmd);
+    if (it == m_commands.cend())
+        return failure(QStringLiteral("unknown command \"%1\"").arg(cmd));
+    if (!Window::key(m_context))
         return failure(QStringLiteral("no window"));
-    ViewController *top = window->topViewController();
-    // Outlets are looked up on the top screen, then down the visible chain.
-    auto findOutlet = [&](const QString &name) -> QObject * {
-        const auto chain = window->visibleChain();
-        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-            if (QObject *o = (*it)->outlet(name))
-                return o;
-        }
-        return nullptr;
-    };
-    const QString name = command.value(QStringLiteral("outlet")).toString();
+    return (*it)(command);
+}
 
-    if (cmd == u"window") {
+OutletOwner *AutomationServer::findCell(const QJsonObject &command, QString *error) const
+{
+    Window *window = Window::key(m_context);
+    const QString tableName = command.value(QStringLiteral("table")).toString();
+    const int row = intField(command, "row");
+    const auto chain = window->visibleChain();
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (auto *table = qobject_cast<TableView *>((*it)->outlet(tableName))) {
+            if (TableViewCell *cell = table->cellForRow(row))
+                return cell;
+            *error = QStringLiteral("%1 has no row %2").arg(tableName).arg(row);
+            return nullptr;
+        }
+    }
+    *error = QStringLiteral("no table named %1").arg(tableName);
+    return nullptr;
+}
+
+View *AutomationServer::findOutlet(const QJsonObject &command, QString *error) const
+{
+    const QString name = command.value(QStringLiteral("outlet")).toString();
+    if (command.contains(QStringLiteral("table")) && command.contains(QStringLiteral("row"))) {
+        OutletOwner *cell = findCell(command, error);
+        if (!cell)
+            return nullptr;
+        if (auto *outlet = qobject_cast<View *>(cell->outlet(name)))
+            return outlet;
+        *error = QStringLiteral("no outlet named %1 in that row").arg(name);
+        return nullptr;
+    }
+    // Outlets are looked up on the top screen, then down the visible chain.
+    const auto chain = Window::key(m_context)->visibleChain();
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (auto *outlet = qobject_cast<View *>((*it)->outlet(name)))
+            return outlet;
+    }
+    *error = QStringLiteral("no outlet named %1").arg(name);
+    return nullptr;
+}
+
+void AutomationServer::addCommands()
+{
+    auto window = [this] { return Window::key(m_context); };
+    auto top = [this] { return Window::key(m_context)->topViewController(); };
+
+    m_commands.insert(QStringLiteral("window"), [this, window, top](const QJsonObject &) {
         QJsonArray chain;
-        for (ViewController *vc : window->visibleChain())
+        for (ViewController *vc : window()->visibleChain())
             chain.append(vc->className());
-        QJsonObject out{{QStringLiteral("root"), window->rootViewController() ? window->rootViewController()->className() : QString()},
+        ViewController *shown = top();
+        // The title the navigation bar shows: its stack's top screen (a pager's page has none).
+        ViewController *titled = shown;
+        if (NavigationController *nav = shown ? shown->navigationController() : nullptr)
+            titled = nav->topViewController();
+        QJsonObject out{{QStringLiteral("root"), window()->rootViewController() ? window()->rootViewController()->className() : QString()},
                         {QStringLiteral("chain"), chain},
-                        {QStringLiteral("top"), top ? top->className() : QString()},
-                        {QStringLiteral("title"), top ? top->title() : QString()}};
-        if (auto *alert = qobject_cast<AlertController *>(top)) {
+                        {QStringLiteral("top"), shown ? shown->className() : QString()},
+                        {QStringLiteral("title"), titled ? titled->title() : QString()}};
+        if (auto *alert = qobject_cast<AlertController *>(shown)) {
             out.insert(QStringLiteral("alert"), QJsonObject{{QStringLiteral("title"), alert->title()},
                                                             {QStringLiteral("message"), alert->message()},
                                                             {QStringLiteral("buttons"), QJsonArray::fromStringList(alert->buttonTitles())}});
         }
         QJsonArray toasts;
-        for (ViewController *vc : window->visibleChain()) {
+        for (ViewController *vc : window()->visibleChain()) {
             for (Toast *toast : ToastManager::shared(m_context).toasts(vc))
                 toasts.append(toast->property("message").toString());
         }
         out.insert(QStringLiteral("toasts"), toasts);
-        if (auto *tabs = qobject_cast<TabBarController *>(window->rootViewController()))
+        if (auto *tabs = qobject_cast<TabBarController *>(window()->rootViewController()))
             out.insert(QStringLiteral("selectedTab"), tabs->selectedIndex());
-        return success(out);
-    }
-    if (cmd == u"outlets") {
-        QJsonObject outlets;
-        if (top) {
-            for (QObject *o : top->outletObjects())
-                outlets.insert(o->objectName(), describe(o));
+        for (ViewController *vc : window()->visibleChain()) {
+            if (auto *pager = qobject_cast<PagerTabStripViewController *>(vc))
+                out.insert(QStringLiteral("pagerTab"), pager->currentIndex());
         }
-        return success({{QStringLiteral("screen"), top ? top->className() : QString()}, {QStringLiteral("outlets"), outlets}});
-    }
-    if (cmd == u"tap") {
-        QObject *o = findOutlet(name);
+        return success(out);
+    });
+
+    // The top screen's outlets; with "table", that table's rows (from "from", "count" rows).
+    m_commands.insert(QStringLiteral("outlets"), [this, top](const QJsonObject &c) {
+        ViewController *shown = top();
+        if (!c.contains(QStringLiteral("table")))
+            return success({{QStringLiteral("screen"), shown ? shown->className() : QString()},
+                            {QStringLiteral("outlets"), shown ? describeOutlets(shown) : QJsonObject()}});
+        QString error;
+        QJsonObject probe = c;
+        probe.insert(QStringLiteral("row"), 0);
+        const auto chain = Window::key(m_context)->visibleChain();
+        TableView *table = nullptr;
+        for (auto it = chain.rbegin(); it != chain.rend() && !table; ++it)
+            table = qobject_cast<TableView *>((*it)->outlet(c.value(QStringLiteral("table")).toString()));
+        if (!table)
+            return failure(QStringLiteral("no table named %1").arg(c.value(QStringLiteral("table")).toString()));
+        const int from = qMax(0, intField(c, "from", 0));
+        const int count = intField(c, "count", table->numberOfRows());
+        QJsonArray rows;
+        for (int r = from; r < table->numberOfRows() && r < from + count; ++r) {
+            TableViewCell *cell = table->cellForRow(r);
+            rows.append(QJsonObject{{QStringLiteral("reuseIdentifier"), cell ? cell->reuseIdentifier() : QString()},
+                                    {QStringLiteral("cell"), cell ? cell->className() : QString()},
+                                    {QStringLiteral("swipeActions"), QJsonArray::fromStringList(table->swipeActionTitles(r))},
+                                    {QStringLiteral("outlets"), cell ? describeOutlets(cell) : QJsonObject()}});
+        }
+        return success({{QStringLiteral("rowCount"), table->numberOfRows()}, {QStringLiteral("rows"), rows}});
+    });
+
+    // Any outlet that takes taps: buttons, switches, and images and labels made tappable.
+    m_commands.insert(QStringLiteral("tap"), [this](const QJsonObject &c) {
+        QString error;
+        View *o = findOutlet(c, &error);
         if (!o)
-            return failure(QStringLiteral("no outlet named %1").arg(name));
+            return failure(error);
         bool done = false;
         if (auto *b = qobject_cast<Button *>(o))
             done = b->tap();
         else if (auto *i = qobject_cast<ImageView *>(o))
             done = i->tap();
+        else if (auto *l = qobject_cast<Label *>(o))
+            done = l->tap();
         else if (auto *s = qobject_cast<Switch *>(o))
             done = s->toggle();
         else
-            return failure(QStringLiteral("%1 cannot be tapped").arg(name));
-        return done ? success() : failure(QStringLiteral("%1 did not take the tap").arg(name));
-    }
-    if (cmd == u"type" || cmd == u"delete" || cmd == u"endEditing") {
-        if (cmd == u"endEditing") {
-            if (top)
-                top->endEditing();
-            return success();
-        }
-        auto *field = qobject_cast<TextField *>(findOutlet(name));
-        if (!field)
-            return failure(QStringLiteral("no text field named %1").arg(name));
-        if (cmd == u"type")
-            field->typeText(command.value(QStringLiteral("text")).toString());
-        else
-            for (int n = command.value(QStringLiteral("count")).toInt(1); n > 0; --n)
-                field->deleteBackward();
-        return success({{QStringLiteral("text"), field->text()}});
-    }
-    if (cmd == u"select" || cmd == u"swipeAction") {
-        auto *table = qobject_cast<TableView *>(findOutlet(name));
-        if (!table)
-            return failure(QStringLiteral("no table named %1").arg(name));
-        const int row = command.value(QStringLiteral("row")).toInt(-1);
-        const bool done = cmd == u"select" ? table->selectRow(row)
-                                           : table->triggerSwipeAction(row, command.value(QStringLiteral("action")).toInt());
-        return done ? success() : failure(QStringLiteral("row %1 cannot do that").arg(row));
-    }
-    if (cmd == u"alert") {
-        auto *alert = qobject_cast<AlertController *>(top);
+            return failure(QStringLiteral("%1 cannot be tapped").arg(o->objectName()));
+        return done ? success() : failure(QStringLiteral("%1 did not take the tap").arg(o->objectName()));
+    });
+    m_commands.insert(QStringLiteral("toggle"), [this](const QJsonObject &c) {
+        QString error;
+        auto *s = qobject_cast<Switch *>(findOutlet(c, &error));
+        if (!s)
+            return failure(error.isEmpty() ? QStringLiteral("not a switch") : error);
+        return s->toggle() ? success({{QStringLiteral("on"), s->isOn()}})
+                           : failure(QStringLiteral("%1 did not take the toggle").arg(s->objectName()));
+    });
+
+    auto field = [this](const QJsonObject &c, QString *error) -> TextField * {
+        View *o = findOutlet(c, error);
+        auto *f = qobject_cast<TextField *>(o);
+        if (o && !f)
+            *error = QStringLiteral("no text field named %1").arg(o->objectName());
+        return f;
+    };
+    m_commands.insert(QStringLiteral("type"), [field](const QJsonObject &c) {
+        QString error;
+        TextField *f = field(c, &error);
+        if (!f)
+            return failure(error);
+        f->typeText(c.value(QStringLiteral("text")).toString());
+        return success({{QStringLiteral("text"), f->text()}});
+    });
+    m_commands.insert(QStringLiteral("paste"), [field](const QJsonObject &c) {
+        QString error;
+        TextField *f = field(c, &error);
+        if (!f)
+            return failure(error);
+        f->replaceAll(f->text() + c.value(QStringLiteral("text")).toString());
+        return success({{QStringLiteral("text"), f->text()}});
+    });
+    m_commands.insert(QStringLiteral("delete"), [field](const QJsonObject &c) {
+        QString error;
+        TextField *f = field(c, &error);
+        if (!f)
+            return failure(error);
+        for (int n = intField(c, "count", 1); n > 0; --n)
+            f->deleteBackward();
+        return success({{QStringLiteral("text"), f->text()}});
+    });
+    m_commands.insert(QStringLiteral("setDate"), [field](const QJsonObject &c) {
+        QString error;
+        TextField *f = field(c, &error);
+        if (!f)
+            return failure(error);
+        const QDate date = QDate::fromString(c.value(QStringLiteral("date")).toString(), Qt::ISODate);
+        if (!date.isValid())
+            return failure(QStringLiteral("\"date\" must be yyyy-MM-dd"));
+        return f->pickDate(date) ? success({{QStringLiteral("text"), f->text()}})
+                                 : failure(QStringLiteral("%1 has no date picker").arg(f->objectName()));
+    });
+    m_commands.insert(QStringLiteral("endEditing"), [top](const QJsonObject &) {
+        if (ViewController *shown = top())
+            shown->endEditing();
+        return success();
+    });
+    m_commands.insert(QStringLiteral("returnKey"), [field](const QJsonObject &c) {
+        QString error;
+        TextField *f = field(c, &error);
+        if (!f)
+            return failure(error);
+        emit f->returnPressed();
+        return success();
+    });
+
+    auto table = [this](const QJsonObject &c, QString *error) -> TableView * {
+        QJsonObject byName = c;
+        byName.remove(QStringLiteral("row"));
+        byName.insert(QStringLiteral("outlet"), c.value(QStringLiteral("table")).isString() ? c.value(QStringLiteral("table"))
+                                                                                             : c.value(QStringLiteral("outlet")));
+        byName.remove(QStringLiteral("table"));
+        View *o = findOutlet(byName, error);
+        auto *t = qobject_cast<TableView *>(o);
+        if (o && !t)
+            *error = QStringLiteral("no table named %1").arg(o->objectName());
+        return t;
+    };
+    m_commands.insert(QStringLiteral("select"), [table](const QJsonObject &c) {
+        QString error;
+        TableView *t = table(c, &error);
+        if (!t)
+            return failure(error);
+        const int row = intField(c, "row");
+        return t->selectRow(row) ? success() : failure(QStringLiteral("row %1 cannot be selected").arg(row));
+    });
+    m_commands.insert(QStringLiteral("swipeAction"), [table](const QJsonObject &c) {
+        QString error;
+        TableView *t = table(c, &error);
+        if (!t)
+            return failure(error);
+        const int row = intField(c, "row");
+        return t->triggerSwipeAction(row, intField(c, "action", 0))
+            ? success()
+            : failure(QStringLiteral("row %1 has no such swipe action").arg(row));
+    });
+
+    m_commands.insert(QStringLiteral("alert"), [top](const QJsonObject &c) {
+        auto *alert = qobject_cast<AlertController *>(top());
         if (!alert)
             return failure(QStringLiteral("no alert is shown"));
-        return alert->pressButtonTitled(command.value(QStringLiteral("button")).toString())
+        return alert->pressButtonTitled(c.value(QStringLiteral("button")).toString())
             ? success()
             : failure(QStringLiteral("the alert has no such button"));
-    }
-    if (cmd == u"back") {
-        NavigationController *nav = top ? top->navigationController() : nullptr;
+    });
+    m_commands.insert(QStringLiteral("back"), [top](const QJsonObject &) {
+        ViewController *shown = top();
+        NavigationController *nav = shown ? shown->navigationController() : nullptr;
         return nav && nav->goBack() ? success() : failure(QStringLiteral("nothing to go back to"));
-    }
-    if (cmd == u"tab") {
-        auto *tabs = qobject_cast<TabBarController *>(window->rootViewController());
+    });
+    m_commands.insert(QStringLiteral("tab"), [window, top](const QJsonObject &c) {
+        auto *tabs = qobject_cast<TabBarController *>(window()->rootViewController());
         if (!tabs)
             return failure(QStringLiteral("the root is not the tab bar"));
-        if (top && top != tabs && top->presentingViewController())
+        ViewController *shown = top();
+        if (shown && shown != tabs && tabs->presentedViewController())
             return failure(QStringLiteral("a screen covers the tab bar"));
-        return tabs->selectTab(command.value(QStringLiteral("index")).toInt(-1)) ? success()
-                                                                                   : failure(QStringLiteral("no such tab"));
-    }
-    if (cmd == u"swipeLeft")
-        return top && top->swipeLeft() ? success() : failure(QStringLiteral("the screen takes no swipe"));
-    if (cmd == u"resign") {
+        return tabs->selectTab(intField(c, "index")) ? success() : failure(QStringLiteral("no such tab"));
+    });
+    m_commands.insert(QStringLiteral("pagerTab"), [window](const QJsonObject &c) {
+        const auto chain = window()->visibleChain();
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            if (auto *pager = qobject_cast<PagerTabStripViewController *>(*it))
+                return pager->selectTab(intField(c, "index")) ? success() : failure(QStringLiteral("no such page"));
+        }
+        return failure(QStringLiteral("no pager is shown"));
+    });
+    m_commands.insert(QStringLiteral("swipeLeft"), [top](const QJsonObject &) {
+        ViewController *shown = top();
+        return shown && shown->swipeLeft() ? success() : failure(QStringLiteral("the screen takes no swipe"));
+    });
+    m_commands.insert(QStringLiteral("resign"), [this](const QJsonObject &) {
         m_delegate.willResignActive();
         return success();
-    }
-    if (cmd == u"become") {
+    });
+    m_commands.insert(QStringLiteral("become"), [this](const QJsonObject &) {
         m_delegate.didBecomeActive();
         return success();
-    }
-    if (cmd == u"advance") {
+    });
+    m_commands.insert(QStringLiteral("advance"), [this](const QJsonObject &c) {
         if (!m_clock)
             return failure(QStringLiteral("the app runs on the real clock (start it with --virtual-clock)"));
-        m_clock->advance(std::chrono::milliseconds(command.value(QStringLiteral("ms")).toInteger()));
+        m_clock->advance(std::chrono::milliseconds(c.value(QStringLiteral("ms")).toInteger()));
         return success();
-    }
-    if (cmd == u"sandbox") {
+    });
+    m_commands.insert(QStringLiteral("sandbox"), [this](const QJsonObject &) {
         if (m_sandboxUrl.isEmpty())
             return failure(QStringLiteral("the app does not run on the embedded sandbox"));
         return success({{QStringLiteral("url"), m_sandboxUrl.toString()}});
-    }
-    if (cmd == u"screenshot") {
+    });
+    m_commands.insert(QStringLiteral("screenshot"), [this](const QJsonObject &c) {
         if (!m_quickWindow)
             return failure(QStringLiteral("no window to grab"));
-        const QString path = command.value(QStringLiteral("path")).toString();
+        const QString path = c.value(QStringLiteral("path")).toString();
         const QImage image = m_quickWindow->grabWindow();
         return !path.isEmpty() && image.save(path, "PNG") ? success()
                                                           : failure(QStringLiteral("cannot write %1").arg(path));
-    }
-    return failure(QStringLiteral("unknown command \"%1\"").arg(cmd));
+    });
 }

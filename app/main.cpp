@@ -8,7 +8,6 @@
 #include "SettingsStore.h"
 #include "VirtualScheduler.h"
 #include "Window.h"
-#include "UiTypes.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -157,7 +156,6 @@ int main(int argc, char *argv[])
         scheduler = new QtScheduler();
     AppContext context(config, scheduler, new SettingsStore(storePath), DeviceInfo::current());
 
-    registerUiTypes();
     AppDelegate delegate(context);
     AppShell shell(context);
     if (parser.isSet(startupOption))
@@ -167,7 +165,8 @@ int main(int argc, char *argv[])
 
     QQmlApplicationEngine engine;
     engine.rootContext()->setContextProperty(QStringLiteral("app"), &shell);
-    engine.load(QUrl(QStringLiteral("qrc:/qml/Main.qml")));
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Murvo/App/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return fail(QStringLiteral("the user interface could not be loaded"));
     auto *quickWindow = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());

@@ -17,7 +17,8 @@ AppContext::AppContext(Config config, Scheduler *scheduler, SettingsStore *store
       m_haptics(std::make_unique<DesktopHaptics>()),
       m_biometrics(std::make_unique<DesktopBiometrics>()),
       m_backgroundTasks(std::make_unique<DesktopBackgroundTasks>()),
-      m_urlOpener(std::make_unique<DesktopUrlOpener>())
+      m_urlOpener(std::make_unique<DesktopUrlOpener>()),
+      m_camera(std::make_unique<NoCamera>())
 {
     if (!m_scheduler->parent())
         m_scheduler->setParent(this);

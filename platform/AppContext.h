@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Camera.h"
 #include "Config.h"
 #include "DeviceInfo.h"
 #include "DeviceSeams.h"
@@ -12,6 +13,7 @@
 #include <QTimeZone>
 #include <memory>
 
+class Navigator;
 class QNetworkAccessManager;
 
 // The services every part of the app reaches: one per running app, a fresh one per test.
@@ -48,9 +50,16 @@ public:
     void setBackgroundTasks(std::unique_ptr<BackgroundTasks> b) { m_backgroundTasks = std::move(b); }
     UrlOpener &urlOpener() const { return *m_urlOpener; }
     void setUrlOpener(std::unique_ptr<UrlOpener> u) { m_urlOpener = std::move(u); }
+    // The camera; a device without one unless the app or a test sets another.
+    Camera &camera() const { return *m_camera; }
+    void setCamera(std::unique_ptr<Camera> c) { m_camera = std::move(c); }
 
     // The one HTTP session of the app: one cookie jar, answers on the main thread.
     QNetworkAccessManager &network();
+
+    // Opens screens of one feature from another; set by the shell (or a test). Not owned.
+    Navigator *navigator() const { return m_navigator; }
+    void setNavigator(Navigator *navigator) { m_navigator = navigator; }
 
     // The key window (a ui Window), once the app has one.
     QObject *window() const { return m_window; }
@@ -74,10 +83,12 @@ private:
     QLocale m_locale;
     QNetworkAccessManager *m_network = nullptr;
     QPointer<QObject> m_window;
+    Navigator *m_navigator = nullptr;
     std::unique_ptr<Haptics> m_haptics;
     std::unique_ptr<Biometrics> m_biometrics;
     std::unique_ptr<BackgroundTasks> m_backgroundTasks;
     std::unique_ptr<UrlOpener> m_urlOpener;
+    std::unique_ptr<Camera> m_camera;
 };
 
 // Clears the stored session (account, phone, the three tokens, then the user's name) and,

@@ -5,6 +5,8 @@
 // One of the main tabs; its content arrives with its own screen work.
 class SettingsViewController : public ViewController {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made in C++")
 public:
     explicit SettingsViewController(AppContext &context, QObject *parent = nullptr);
 };

@@ -9,10 +9,17 @@
 #include "Window.h"
 
 AppDelegate::AppDelegate(AppContext &context, QObject *parent)
-    : QObject(parent), m_context(context), m_time(context.now())
+    : QObject(parent), m_context(context), m_navigator(context), m_time(context.now())
 {
+    context.setNavigator(&m_navigator);
     connect(&context, &AppContext::restartRequested, this, &AppDelegate::restart);
     connect(&context, &AppContext::errorScreenRequested, this, &AppDelegate::showErrorScreen);
+}
+
+AppDelegate::~AppDelegate()
+{
+    if (m_context.navigator() == &m_navigator)
+        m_context.setNavigator(nullptr);
 }
 
 bool AppDelegate::didFinishLaunching()

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QUrl>
 
+#include "ShellNavigator.h"
 #include "Window.h"
 #include <functional>
 
@@ -19,6 +20,7 @@ public:
     static constexpr qint64 lockGraceSeconds = 30;
 
     explicit AppDelegate(AppContext &context, QObject *parent = nullptr);
+    ~AppDelegate() override;
 
     Window *window() const { return m_window; }
     QDateTime time() const { return m_time; }
@@ -36,6 +38,7 @@ private:
     void showErrorScreen();
 
     AppContext &m_context;
+    ShellNavigator m_navigator;
     QPointer<Window> m_window;
     QDateTime m_time;
 };

@@ -7,6 +7,11 @@
 // for the run.
 class ErrorViewController : public ViewController {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made in C++")
+    Q_PROPERTY(ImageView *image MEMBER image CONSTANT)
+    Q_PROPERTY(Label *lblTitle MEMBER lblTitle CONSTANT)
+    Q_PROPERTY(Label *lblMessage MEMBER lblMessage CONSTANT)
 public:
     explicit ErrorViewController(AppContext &context, QObject *parent = nullptr);
 

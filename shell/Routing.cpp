@@ -12,16 +12,6 @@
 #include "StepNextViewController.h"
 #include "Window.h"
 
-void presentOverRoot(AppContext &context, ViewController *screen)
-{
-    Window *window = Window::key(context);
-    if (!window || !window->rootViewController()) {
-        delete screen;
-        return;
-    }
-    window->rootViewController()->present(screen, false);
-}
-
 MyUITabBarController *makeMainTabBar(AppContext &context)
 {
     auto *tabs = new MyUITabBarController(context);

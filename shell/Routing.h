@@ -5,11 +5,8 @@ class MyUITabBarController;
 class NavigationController;
 class ViewController;
 
-// The few moves that re-route the whole window.
-
-// Presents `screen` without animation over the key window's root; does nothing without a
-// window or a root.
-void presentOverRoot(AppContext &context, ViewController *screen);
+// The few moves that re-route the whole window. (presentOverRoot is in common/Alerts.h.)
+#include "Alerts.h"
 
 // The four tabs: cards, services, profile, settings.
 MyUITabBarController *makeMainTabBar(AppContext &context);

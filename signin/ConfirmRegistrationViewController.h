@@ -7,6 +7,17 @@
 // user in with the same SMS code.
 class ConfirmRegistrationViewController : public ViewController {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made in C++")
+    Q_PROPERTY(Label *lblName MEMBER lblName CONSTANT)
+    Q_PROPERTY(Label *lblSurname MEMBER lblSurname CONSTANT)
+    Q_PROPERTY(Label *lblMiddleName MEMBER lblMiddleName CONSTANT)
+    Q_PROPERTY(Label *lblEmail MEMBER lblEmail CONSTANT)
+    Q_PROPERTY(Label *lblTel MEMBER lblTel CONSTANT)
+    Q_PROPERTY(Label *lblCode MEMBER lblCode CONSTANT)
+    Q_PROPERTY(Button *btnNext MEMBER btnNext CONSTANT)
+    Q_PROPERTY(Button *btnBack MEMBER btnBack CONSTANT)
+    Q_PROPERTY(ActivityIndicator *loading MEMBER loading CONSTANT)
 public:
     explicit ConfirmRegistrationViewController(AppContext &context, QObject *parent = nullptr);
 

@@ -8,6 +8,13 @@
 // decides between the SMS code (an existing account) and registration (a new one).
 class InputNumberViewController : public ViewController {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made in C++")
+    Q_PROPERTY(TextField *editPhoneNumber MEMBER editPhoneNumber CONSTANT)
+    Q_PROPERTY(Button *btnLogin MEMBER btnLogin CONSTANT)
+    Q_PROPERTY(Label *errorText MEMBER errorText CONSTANT)
+    Q_PROPERTY(ActivityIndicator *loading MEMBER loading CONSTANT)
+    Q_PROPERTY(Button *btnBack MEMBER btnBack CONSTANT)
 public:
     explicit InputNumberViewController(AppContext &context, QObject *parent = nullptr);
 

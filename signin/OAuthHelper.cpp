@@ -4,7 +4,7 @@
 #include "ApiPay.h"
 #include "AppContext.h"
 #include "HttpTransport.h"
-#include "Routing.h"
+#include "Navigator.h"
 #include "SettingsKeys.h"
 #include "SignInLogging.h"
 
@@ -89,7 +89,7 @@ void startSession(const AttemptPtr &attempt, const OAuthResult &tokens)
     store.setString(Keys::AccessToken, tokens.access_token);
     store.setString(Keys::RefreshToken, tokens.refresh_token);
     qCInfo(lcSignin) << "signed in";
-    routeToMainTabBar(attempt->context);
+    navigator(attempt->context).routeToMainTabBar();
 }
 
 void exchangeCode(const AttemptPtr &attempt, const QString &authorizationCode)

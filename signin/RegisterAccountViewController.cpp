@@ -8,6 +8,9 @@
 #include "SettingsKeys.h"
 #include "SignInColors.h"
 
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QRectF>
 #include <QUuid>
 
 RegisterAccountViewController::RegisterAccountViewController(AppContext &context, QObject *parent)
@@ -104,6 +107,15 @@ void RegisterAccountViewController::keyboardWillShow(double keyboardHeight)
     QMarginsF inset = scrollView->contentInset();
     inset.setBottom(keyboardHeight);
     scrollView->setContentInset(inset);
+}
+
+void RegisterAccountViewController::keyboardVisibilityChanged()
+{
+    QInputMethod *input = QGuiApplication::inputMethod();
+    if (input && input->isVisible())
+        keyboardWillShow(input->keyboardRectangle().height());
+    else
+        keyboardWillHide();
 }
 
 void RegisterAccountViewController::keyboardWillHide()

@@ -40,8 +40,10 @@ TermOfUse2ViewController::TermOfUse2ViewController(AppContext &context, QObject 
     btnMore3->setTitle(QStringLiteral("Политика производителя браслетов"));
     constraint2Title = addOutlet<LayoutConstraint>(QStringLiteral("constraint2Title"));
     constraint2SafeArea = addOutlet<LayoutConstraint>(QStringLiteral("constraint2SafeArea"));
-    // The label does not take taps until the screen has loaded.
+    // The label toggles the check button too; it takes no taps until the screen has loaded.
+    btnLabel->setTappable(true);
     btnLabel->setUserInteractionEnabled(false);
+    connect(btnLabel, &Label::tapped, this, &TermOfUse2ViewController::onBtnAgree);
 
     connect(btnAgree, &Button::tapped, this, &TermOfUse2ViewController::onBtnAgree);
     connect(btnNext, &Button::tapped, this, &TermOfUse2ViewController::onNext);
@@ -69,10 +71,7 @@ void TermOfUse2ViewController::onBtnAgree()
 
 bool TermOfUse2ViewController::tapBtnLabel()
 {
-    if (btnLabel->isHidden() || !btnLabel->isUserInteractionEnabled())
-        return false;
-    onBtnAgree();
-    return true;
+    return btnLabel->tap();
 }
 
 void TermOfUse2ViewController::onNext()

@@ -10,6 +10,18 @@
 // open them (`isFromMain`), then without the acceptance controls.
 class TermOfUse2ViewController : public ViewController {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made in C++")
+    Q_PROPERTY(Label *lblTitle MEMBER lblTitle CONSTANT)
+    Q_PROPERTY(Button *btnAgree MEMBER btnAgree CONSTANT)
+    Q_PROPERTY(Label *btnLabel MEMBER btnLabel CONSTANT)
+    Q_PROPERTY(Button *btnBack MEMBER btnBack CONSTANT)
+    Q_PROPERTY(Button *btnNext MEMBER btnNext CONSTANT)
+    Q_PROPERTY(Button *btnMore1 MEMBER btnMore1 CONSTANT)
+    Q_PROPERTY(Button *btnMore2 MEMBER btnMore2 CONSTANT)
+    Q_PROPERTY(Button *btnMore3 MEMBER btnMore3 CONSTANT)
+    Q_PROPERTY(LayoutConstraint *constraint2Title MEMBER constraint2Title CONSTANT)
+    Q_PROPERTY(LayoutConstraint *constraint2SafeArea MEMBER constraint2SafeArea CONSTANT)
 public:
     explicit TermOfUse2ViewController(AppContext &context, QObject *parent = nullptr);
 

@@ -6,6 +6,8 @@
 // with the button's index.
 class AlertController : public ViewController {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made in C++")
     Q_PROPERTY(QString message READ message CONSTANT)
     Q_PROPERTY(QStringList buttonTitles READ buttonTitles CONSTANT)
     Q_PROPERTY(QStringList buttonStyles READ buttonStyles CONSTANT)
@@ -19,7 +21,6 @@ public:
     AlertController(AppContext &context, const QString &title, const QString &message, QList<Action> actions,
                     std::function<void(int)> handler = {}, QObject *parent = nullptr);
 
-    QString viewSource() const override { return QStringLiteral("AlertController"); }
     QString message() const { return m_message; }
     QStringList buttonTitles() const;
     QStringList buttonStyles() const;

@@ -79,7 +79,7 @@ void NavigationController::replaceStack(QList<ViewController *> screens, bool an
     for (ViewController *s : old) {
         if (!m_stack.contains(s)) {
             s->m_container = nullptr;
-            s->deleteLater();
+            s->discard();
         }
     }
     emit stackChanged();

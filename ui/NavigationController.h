@@ -5,16 +5,18 @@
 // A stack of screens with a back button; only the top one is on screen.
 class NavigationController : public ViewController {
     Q_OBJECT
-    Q_PROPERTY(QList<QObject *> viewControllers READ viewControllerObjects NOTIFY stackChanged)
+    QML_ELEMENT
+    QML_UNCREATABLE("made in C++")
+    Q_PROPERTY(QQmlListProperty<ViewController> viewControllers READ viewControllerList NOTIFY stackChanged)
     Q_PROPERTY(ViewController *topViewController READ topViewController NOTIFY stackChanged)
     Q_PROPERTY(bool lastChangeAnimated READ lastChangeAnimated NOTIFY stackChanged)
 public:
     NavigationController(AppContext &context, ViewController *root, QObject *parent = nullptr);
 
-    QString viewSource() const override { return QStringLiteral("NavigationController"); }
 
     QList<ViewController *> viewControllers() const { return m_stack; }
     QList<QObject *> viewControllerObjects() const;
+    QQmlListProperty<ViewController> viewControllerList() { return {this, &m_stack}; }
     ViewController *topViewController() const { return m_stack.isEmpty() ? nullptr : m_stack.last(); }
     bool lastChangeAnimated() const { return m_animated; }
 

@@ -5,6 +5,14 @@ View::View(const QString &name, QObject *parent) : QObject(parent)
     setObjectName(name);
 }
 
+bool Label::tap()
+{
+    if (!m_tappable || isHidden() || !isUserInteractionEnabled())
+        return false;
+    emit tapped();
+    return true;
+}
+
 bool Button::tap()
 {
     if (!canTap())

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 // The small observable view states a screen controller changes and its QML view shows.
 // Each outlet is a child of its screen with objectName = the outlet's name.
@@ -10,6 +11,8 @@
 // Anything visible: a plain view, and the base of every other outlet.
 class View : public QObject {
     Q_OBJECT
+    QML_NAMED_ELEMENT(ViewOutlet)
+    QML_UNCREATABLE("outlets belong to screens")
     Q_PROPERTY(QString name READ objectName CONSTANT)
     Q_PROPERTY(QString kind READ kind CONSTANT)
     Q_PROPERTY(bool hidden READ isHidden WRITE setHidden NOTIFY changed)
@@ -58,10 +61,15 @@ private:
     int m_tag = 0;
 };
 
+// A text. It takes taps only when its screen installs a recogniser (setTappable).
 class Label : public View {
     Q_OBJECT
+    QML_NAMED_ELEMENT(LabelOutlet)
+    QML_UNCREATABLE("outlets belong to screens")
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY changed)
     Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor NOTIFY changed)
+    Q_PROPERTY(bool tappable READ isTappable WRITE setTappable NOTIFY changed)
+    Q_PROPERTY(bool textEnabled READ isTextEnabled WRITE setTextEnabled NOTIFY changed)
 public:
     using View::View;
     QString kind() const override { return QStringLiteral("label"); }
@@ -69,16 +77,30 @@ public:
     void setText(const QString &text) { update(m_text, text); }
     QColor textColor() const { return m_color; }
     void setTextColor(const QColor &color) { update(m_color, color); }
+    bool isTappable() const { return m_tappable; }
+    void setTappable(bool tappable) { update(m_tappable, tappable); }
+    // A disabled label is drawn greyed out.
+    bool isTextEnabled() const { return m_textEnabled; }
+    void setTextEnabled(bool enabled) { update(m_textEnabled, enabled); }
+    // Returns whether the tap reached the screen.
+    Q_INVOKABLE bool tap();
+
+signals:
+    void tapped();
 
 private:
     QString m_text;
     QColor m_color = QColor(Qt::transparent);
+    bool m_tappable = false;
+    bool m_textEnabled = true;
 };
 
 // A tappable control. A tap reaches the screen only when the button is shown, enabled
 // and accepts touches, as on a real screen.
 class Button : public View {
     Q_OBJECT
+    QML_NAMED_ELEMENT(ButtonOutlet)
+    QML_UNCREATABLE("outlets belong to screens")
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY changed)
     Q_PROPERTY(bool enabled READ isEnabled WRITE setEnabled NOTIFY changed)
     Q_PROPERTY(bool selected READ isSelected WRITE setSelected NOTIFY changed)
@@ -120,6 +142,8 @@ private:
 // A picture from assets/ by name; it can take taps when the screen installs a recogniser.
 class ImageView : public View {
     Q_OBJECT
+    QML_NAMED_ELEMENT(ImageOutlet)
+    QML_UNCREATABLE("outlets belong to screens")
     Q_PROPERTY(QString imageName READ imageName WRITE setImageName NOTIFY changed)
     Q_PROPERTY(bool tappable READ isTappable WRITE setTappable NOTIFY changed)
 public:
@@ -141,6 +165,8 @@ private:
 
 class ActivityIndicator : public View {
     Q_OBJECT
+    QML_NAMED_ELEMENT(ActivityOutlet)
+    QML_UNCREATABLE("outlets belong to screens")
     Q_PROPERTY(bool animating READ isAnimating NOTIFY changed)
 public:
     using View::View;
@@ -155,6 +181,8 @@ private:
 
 class ProgressBar : public View {
     Q_OBJECT
+    QML_NAMED_ELEMENT(ProgressOutlet)
+    QML_UNCREATABLE("outlets belong to screens")
     Q_PROPERTY(double progress READ progress WRITE setProgress NOTIFY changed)
     Q_PROPERTY(QColor tintColor READ tintColor WRITE setTintColor NOTIFY changed)
 public:
@@ -172,6 +200,8 @@ private:
 
 class PageControl : public View {
     Q_OBJECT
+    QML_NAMED_ELEMENT(PagesOutlet)
+    QML_UNCREATABLE("outlets belong to screens")
     Q_PROPERTY(int numberOfPages READ numberOfPages WRITE setNumberOfPages NOTIFY changed)
     Q_PROPERTY(int currentPage READ currentPage WRITE setCurrentPage NOTIFY changed)
 public:
@@ -189,6 +219,8 @@ private:
 
 class Switch : public View {
     Q_OBJECT
+    QML_NAMED_ELEMENT(SwitchOutlet)
+    QML_UNCREATABLE("outlets belong to screens")
     Q_PROPERTY(bool on READ isOn WRITE setOn NOTIFY changed)
     Q_PROPERTY(bool enabled READ isEnabled WRITE setEnabled NOTIFY changed)
 public:

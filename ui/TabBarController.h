@@ -6,16 +6,18 @@
 // screen. Screens load when their tab is first shown.
 class TabBarController : public ViewController {
     Q_OBJECT
-    Q_PROPERTY(QList<QObject *> viewControllers READ viewControllerObjects CONSTANT)
+    QML_ELEMENT
+    QML_UNCREATABLE("made in C++")
+    Q_PROPERTY(QQmlListProperty<ViewController> viewControllers READ viewControllerList CONSTANT)
     Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectionChanged)
 public:
     explicit TabBarController(AppContext &context, QObject *parent = nullptr);
 
-    QString viewSource() const override { return QStringLiteral("TabBarController"); }
 
     void setViewControllers(const QList<ViewController *> &tabs);
     QList<ViewController *> viewControllers() const { return m_tabs; }
     QList<QObject *> viewControllerObjects() const;
+    QQmlListProperty<ViewController> viewControllerList() { return {this, &m_tabs}; }
     int selectedIndex() const { return m_selected; }
     ViewController *selectedViewController() const { return m_tabs.value(m_selected); }
     // Switches tabs without telling anyone, as code does.

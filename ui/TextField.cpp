@@ -11,9 +11,30 @@ TextField::Filter TextField::digitsOnly(int maxLength)
     };
 }
 
+void TextField::setDatePicker(const QDate &initial, std::function<QString(const QDate &)> format, bool typing)
+{
+    m_dateFormat = std::move(format);
+    m_typing = typing;
+    m_pickerDate = initial;
+    emit changed();
+}
+
+bool TextField::pickDate(const QDate &date)
+{
+    if (!m_dateFormat || !date.isValid() || !m_enabled || isHidden())
+        return false;
+    m_pickerDate = date;
+    const QString text = m_dateFormat(date);
+    if (text != m_text)
+        m_text = text;
+    emit changed();
+    emit edited();
+    return true;
+}
+
 bool TextField::change(int position, int removed, const QString &replacement)
 {
-    if (!m_enabled || isHidden())
+    if (!m_enabled || isHidden() || !acceptsTyping())
         return false;
     if (!m_editing)
         beginEditing();

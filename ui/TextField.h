@@ -2,13 +2,20 @@
 
 #include "Outlets.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <functional>
 
 // An editable text. Every keystroke goes through the screen's filter first, like a
 // keyboard's edit asking "should these characters change?": the filter may refuse the
 // change, or make its own change (a mask) and refuse the raw one.
+//
+// A field can take its input from a date picker instead of the keyboard: every date
+// picked is written into the field through the screen's formatter.
 class TextField : public View {
     Q_OBJECT
+    QML_NAMED_ELEMENT(TextFieldOutlet)
+    QML_UNCREATABLE("outlets belong to screens")
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY changed)
     Q_PROPERTY(QString placeholder READ placeholder WRITE setPlaceholder NOTIFY changed)
     Q_PROPERTY(bool enabled READ isEnabled WRITE setEnabled NOTIFY changed)
@@ -16,6 +23,10 @@ class TextField : public View {
     Q_PROPERTY(QString keyboard READ keyboard WRITE setKeyboard NOTIFY changed)
     Q_PROPERTY(bool editing READ isEditing NOTIFY changed)
     Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor NOTIFY changed)
+    Q_PROPERTY(bool datePicker READ hasDatePicker NOTIFY changed)
+    // The picker's date, for the view: local midnight of that day.
+    Q_PROPERTY(QDateTime pickerDate READ pickerDateTime NOTIFY changed)
+    Q_PROPERTY(bool acceptsTyping READ acceptsTyping NOTIFY changed)
 public:
     // (current text, position, number of characters replaced, replacement) -> accept?
     using Filter = std::function<bool(const QString &, int, int, const QString &)>;
@@ -41,6 +52,18 @@ public:
     void setFilter(Filter filter) { m_filter = std::move(filter); }
     // Keeps only what a digits-only keyboard could type.
     static Filter digitsOnly(int maxLength = -1);
+
+    // Makes a date picker the field's input; `format` writes a picked date as text.
+    // Without `typing` the keyboard cannot change the text.
+    void setDatePicker(const QDate &initial, std::function<QString(const QDate &)> format, bool typing = false);
+    bool hasDatePicker() const { return bool(m_dateFormat); }
+    QDate pickerDate() const { return m_pickerDate; }
+    QDateTime pickerDateTime() const { return m_pickerDate.startOfDay(); }
+    // Moves the picker without writing into the field (as a picker shown on a date).
+    void setPickerDate(const QDate &date) { update(m_pickerDate, date); }
+    bool acceptsTyping() const { return !m_dateFormat || m_typing; }
+    // The user picks a date: the field shows it through the formatter.
+    Q_INVOKABLE bool pickDate(const QDate &date);
 
     // Typing at the end of the text, one character at a time; false when nothing changed.
     Q_INVOKABLE bool typeText(const QString &text);
@@ -69,4 +92,7 @@ private:
     bool m_editing = false;
     QColor m_color = QColor(Qt::transparent);
     Filter m_filter;
+    std::function<QString(const QDate &)> m_dateFormat;
+    QDate m_pickerDate;
+    bool m_typing = true;
 };

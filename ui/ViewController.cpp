@@ -3,21 +3,15 @@
 #include "NavigationController.h"
 #include "Outlets.h"
 #include "TabBarController.h"
-#include "TextField.h"
 #include "UiLogging.h"
 
 #include <QMetaObject>
 
-ViewController::ViewController(AppContext &context, QObject *parent) : QObject(parent), m_context(context)
+ViewController::ViewController(AppContext &context, QObject *parent) : OutletOwner(parent), m_context(context)
 {
 }
 
 ViewController::~ViewController() = default;
-
-QString ViewController::className() const
-{
-    return QString::fromLatin1(metaObject()->className());
-}
 
 void ViewController::setTitle(const QString &title)
 {
@@ -32,6 +26,14 @@ void ViewController::setHidesBackButton(bool hidden)
     if (m_hidesBack == hidden)
         return;
     m_hidesBack = hidden;
+    emit titleChanged();
+}
+
+void ViewController::setRightBarButtonItem(Button *button)
+{
+    if (m_rightBarButton == button)
+        return;
+    m_rightBarButton = button;
     emit titleChanged();
 }
 
@@ -76,7 +78,7 @@ bool ViewController::present(ViewController *screen, bool animated, std::functio
     if (m_presented) {
         qCWarning(lcUi).noquote() << "Attempt to present" << screen->className() << "on" << className()
                                   << "which is already presenting" << m_presented->className();
-        screen->deleteLater();
+        screen->discard();
         return false;
     }
     screen->setParent(this);
@@ -121,27 +123,10 @@ void ViewController::dismiss(bool animated, std::function<void()> completion)
         if (onScreen)
             presenter->setAppeared(true, animated);
     }
-    target->deleteLater();
+    target->discard();
     presenter->notifyHierarchyChanged();
     if (completion)
         completion();
-}
-
-QObject *ViewController::outlet(const QString &name) const
-{
-    for (View *o : m_outlets) {
-        if (o->objectName() == name)
-            return o;
-    }
-    return nullptr;
-}
-
-QList<QObject *> ViewController::outletObjects() const
-{
-    QList<QObject *> out;
-    for (View *o : m_outlets)
-        out.append(o);
-    return out;
 }
 
 bool ViewController::swipeLeft()
@@ -152,13 +137,6 @@ bool ViewController::swipeLeft()
     return true;
 }
 
-void ViewController::endEditing()
-{
-    for (View *o : m_outlets) {
-        if (auto *field = qobject_cast<TextField *>(o))
-            field->endEditing();
-    }
-}
 
 void ViewController::setAppeared(bool appeared, bool animated)
 {

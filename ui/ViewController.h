@@ -1,7 +1,10 @@
 #pragma once
 
-#include <QObject>
+#include "OutletOwner.h"
+#include "Outlets.h"
+
 #include <QPointer>
+#include <QQmlListProperty>
 #include <QString>
 #include <functional>
 #include <utility>
@@ -11,15 +14,14 @@ class NavigationController;
 class TabBarController;
 class View;
 
-// A screen: its logic in C++, its layout in a QML file of the same class name. It owns
-// its outlets, is told when it appears and disappears, and can present another screen
-// over itself.
-class ViewController : public QObject {
+// A screen: its logic in C++, its layout in a QML file of the same class name (or of the
+// nearest base class that has one). It owns its outlets, is told when it appears and
+// disappears, and can present another screen over itself.
+class ViewController : public OutletOwner {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("screens are made in C++")
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
-    Q_PROPERTY(QString className READ className CONSTANT)
-    Q_PROPERTY(QString viewSource READ viewSource CONSTANT)
-    Q_PROPERTY(QList<QObject *> outlets READ outletObjects CONSTANT)
     Q_PROPERTY(ViewController *presentedViewController READ presentedViewController NOTIFY presentationChanged)
     Q_PROPERTY(bool overCurrentContext READ isOverCurrentContext CONSTANT)
     Q_PROPERTY(bool presentedAnimated READ presentedAnimated NOTIFY presentationChanged)
@@ -27,6 +29,7 @@ class ViewController : public QObject {
     Q_PROPERTY(QString tabTitle READ tabTitle CONSTANT)
     Q_PROPERTY(QString tabImage READ tabImage CONSTANT)
     Q_PROPERTY(int tabTag READ tabTag CONSTANT)
+    Q_PROPERTY(Button *rightBarButtonItem READ rightBarButtonItem NOTIFY titleChanged)
 public:
     enum class PresentationStyle { FullScreen, OverCurrentContext };
 
@@ -34,14 +37,15 @@ public:
     ~ViewController() override;
 
     AppContext &context() const { return m_context; }
-    QString className() const;
-    // The QML file that lays this screen out; by default the class name.
-    virtual QString viewSource() const { return className(); }
 
     QString title() const { return m_title; }
     void setTitle(const QString &title);
     bool hidesBackButton() const { return m_hidesBack; }
     void setHidesBackButton(bool hidden);
+    // A button on the right of the navigation bar while this screen is on top; one of the
+    // screen's own outlets.
+    Button *rightBarButtonItem() const { return m_rightBarButton; }
+    void setRightBarButtonItem(Button *button);
 
     // The item a tab bar shows for this screen.
     void setTabBarItem(const QString &title, const QString &image, int tag);
@@ -69,14 +73,9 @@ public:
     // Closes what this screen presents, or this screen if it was presented.
     void dismiss(bool animated, std::function<void()> completion = {});
 
-    Q_INVOKABLE QObject *outlet(const QString &name) const;
-    QList<QObject *> outletObjects() const;
-
     // A left swipe on the screen's view runs `handler`, once a screen installs one.
     void installLeftSwipe(std::function<void()> handler) { m_leftSwipe = std::move(handler); }
     Q_INVOKABLE bool swipeLeft();
-    // A tap outside any field ends editing, hiding the keyboard.
-    Q_INVOKABLE void endEditing();
 
     // Called by the containers and the window as the screen comes and goes.
     void setAppeared(bool appeared, bool animated);
@@ -88,16 +87,6 @@ signals:
     void hierarchyChanged();
 
 protected:
-    // Extra arguments go to the outlet's constructor after (name, parent), for outlets
-    // that need more than a name (a view that reaches the app's services).
-    template <typename T, typename... Args>
-    T *addOutlet(const QString &name, Args &&...args)
-    {
-        auto *outlet = new T(name, this, std::forward<Args>(args)...);
-        m_outlets.append(outlet);
-        return outlet;
-    }
-
     virtual void viewDidLoad() {}
     virtual void viewWillAppear(bool) {}
     virtual void viewDidAppear(bool) {}
@@ -111,6 +100,7 @@ protected:
 private:
     friend class NavigationController;
     friend class TabBarController;
+    friend class PagerTabStripViewController;
 
     AppContext &m_context;
     QString m_title;
@@ -120,7 +110,7 @@ private:
     int m_tabTag = 0;
     bool m_loaded = false;
     bool m_appeared = false;
-    QList<View *> m_outlets;
+    QPointer<Button> m_rightBarButton;
     QPointer<ViewController> m_container;
     QPointer<ViewController> m_presenting;
     QPointer<ViewController> m_presented;

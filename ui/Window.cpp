@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "NavigationController.h"
+#include "PagerTabStripViewController.h"
 #include "TabBarController.h"
 
 Window::Window(AppContext &context, QObject *parent) : QObject(parent), m_context(context)
@@ -27,7 +28,7 @@ void Window::setRootViewController(ViewController *root)
     ViewController *old = m_root;
     if (old) {
         old->setAppeared(false, false);
-        old->deleteLater();
+        old->discard();
     }
     m_root = root;
     if (root) {
@@ -50,6 +51,8 @@ QList<ViewController *> Window::visibleChain() const
             vc = nav->topViewController();
         } else if (auto *tabs = qobject_cast<TabBarController *>(vc)) {
             vc = tabs->selectedViewController();
+        } else if (auto *pager = qobject_cast<PagerTabStripViewController *>(vc)) {
+            vc = pager->currentPage();
         } else {
             vc = nullptr;
         }

@@ -11,6 +11,8 @@ class AppContext;
 // everything it presented.
 class Window : public QObject {
     Q_OBJECT
+    QML_NAMED_ELEMENT(ScreenWindow)
+    QML_UNCREATABLE("the app has one")
     Q_PROPERTY(ViewController *rootViewController READ rootViewController NOTIFY rootChanged)
 public:
     explicit Window(AppContext &context, QObject *parent = nullptr);

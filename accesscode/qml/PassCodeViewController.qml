@@ -1,26 +1,26 @@
 import QtQuick
 import QtQuick.Controls
+import Murvo.Ui
+import Murvo.AccessCode
 
 // The access-code screen: the prompt with its entry dots over a round keypad. Every
 // decision lives in the controller; this file only draws its outlets and passes presses on.
 Item {
     id: screen
-    property var controller
-    readonly property var passwordView: controller ? controller.outlet("passwordVIew") : null
-    readonly property var topView: controller ? controller.outlet("topView") : null
-    readonly property var promptLabel: controller ? controller.outlet("lblPasswordRequest") : null
-    readonly property var bodyView: controller ? controller.outlet("bodyView") : null
+    required property PassCodeViewController controller
+    readonly property MBSPasswordView passwordView: controller.passwordVIew
+    readonly property MBSTopPasswordView topView: controller.topView
+    readonly property LabelOutlet promptLabel: controller.lblPasswordRequest
+    readonly property MBSBodyPasswordView bodyView: controller.bodyView
 
     focus: true
     // Digits and backspace from a keyboard press the same outlets a finger would.
     Keys.onPressed: function(event) {
-        if (!controller)
-            return
         if (event.key >= Qt.Key_0 && event.key <= Qt.Key_9) {
-            controller.outlet("btn" + (event.key - Qt.Key_0)).tap()
+            screen.controller.digitButtons[event.key - Qt.Key_0].tap()
             event.accepted = true
         } else if (event.key === Qt.Key_Backspace || event.key === Qt.Key_Delete) {
-            controller.outlet("btnDelete").tap()
+            screen.controller.btnDelete.tap()
             event.accepted = true
         }
     }
@@ -185,13 +185,13 @@ Item {
 
                 Repeater {
                     model: [1, 2, 3, 4, 5, 6, 7, 8, 9]
-                    delegate: DigitKey { required property int modelData; outlet: screen.controller ? screen.controller.outlet("btn" + modelData) : null }
+                    delegate: DigitKey { required property int modelData; outlet: screen.controller.digitButtons[modelData] }
                 }
                 Item { width: keypad.key; height: keypad.key }
-                DigitKey { outlet: screen.controller ? screen.controller.outlet("btn0") : null }
+                DigitKey { outlet: screen.controller.digitButtons[0] }
                 AbstractButton {
                     id: deleteKey
-                    readonly property var outlet: screen.controller ? screen.controller.outlet("btnDelete") : null
+                    readonly property ButtonOutlet outlet: screen.controller.btnDelete
                     objectName: outlet ? outlet.name : "btnDelete"
                     width: keypad.key
                     height: keypad.key
@@ -218,7 +218,7 @@ Item {
     // One round digit key bound to its button outlet.
     component DigitKey: AbstractButton {
         id: key
-        property var outlet
+        property MBSButton outlet
         objectName: outlet ? outlet.name : ""
         width: keypad.key
         height: keypad.key

@@ -1,12 +1,14 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Murvo.Ui
+import Murvo.Shell
 
 // The welcome screen: a picture, two texts and the way on; a spinner while the session
 // is checked.
 Item {
     id: screen
-    property var controller
+    required property Step0ViewController controller
 
     ColumnLayout {
         anchors.fill: parent
@@ -15,20 +17,20 @@ Item {
 
         Item { Layout.fillHeight: true }
         OutletImage {
-            outlet: screen.controller.outlet("image")
+            outlet: screen.controller.image
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: 200
             Layout.preferredHeight: 200
         }
         OutletLabel {
-            outlet: screen.controller.outlet("label1")
+            outlet: screen.controller.label1
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             font.pixelSize: 24
             font.bold: true
         }
         OutletLabel {
-            outlet: screen.controller.outlet("label2")
+            outlet: screen.controller.label2
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             font.pixelSize: 16
@@ -36,13 +38,13 @@ Item {
         }
         Item { Layout.fillHeight: true }
         OutletButton {
-            outlet: screen.controller.outlet("btnNext")
+            outlet: screen.controller.btnNext
             Layout.fillWidth: true
             Layout.preferredHeight: 52
         }
     }
     OutletActivity {
-        outlet: screen.controller.outlet("loading")
+        outlet: screen.controller.loading
         anchors.centerIn: parent
     }
     // The same as the button: a swipe to the left moves on.

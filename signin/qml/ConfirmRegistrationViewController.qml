@@ -1,11 +1,13 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Murvo.Ui
+import Murvo.SignIn
 
 // The details once more before the account is created.
 Item {
     id: screen
-    property var controller
+    required property ConfirmRegistrationViewController controller
 
     component Row2: ColumnLayout {
         property alias caption: captionLabel.text
@@ -26,24 +28,24 @@ Item {
             font.pixelSize: 20
             font.bold: true
         }
-        Row2 { caption: "Фамилия"; outlet: screen.controller.outlet("lblSurname") }
-        Row2 { caption: "Имя"; outlet: screen.controller.outlet("lblName") }
-        Row2 { caption: "Отчество"; outlet: screen.controller.outlet("lblMiddleName") }
-        Row2 { caption: "Электронная почта"; outlet: screen.controller.outlet("lblEmail") }
-        Row2 { caption: "Телефон"; outlet: screen.controller.outlet("lblTel") }
-        Row2 { caption: "Код из SMS"; outlet: screen.controller.outlet("lblCode") }
+        Row2 { caption: "Фамилия"; outlet: screen.controller.lblSurname }
+        Row2 { caption: "Имя"; outlet: screen.controller.lblName }
+        Row2 { caption: "Отчество"; outlet: screen.controller.lblMiddleName }
+        Row2 { caption: "Электронная почта"; outlet: screen.controller.lblEmail }
+        Row2 { caption: "Телефон"; outlet: screen.controller.lblTel }
+        Row2 { caption: "Код из SMS"; outlet: screen.controller.lblCode }
         OutletActivity {
-            outlet: screen.controller.outlet("loading")
+            outlet: screen.controller.loading
             Layout.alignment: Qt.AlignHCenter
         }
         Item { Layout.fillHeight: true }
         OutletButton {
-            outlet: screen.controller.outlet("btnNext")
+            outlet: screen.controller.btnNext
             Layout.fillWidth: true
             Layout.preferredHeight: 48
         }
         OutletButton {
-            outlet: screen.controller.outlet("btnBack")
+            outlet: screen.controller.btnBack
             Layout.fillWidth: true
             Layout.preferredHeight: 48
         }

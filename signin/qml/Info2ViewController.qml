@@ -1,11 +1,13 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Murvo.Ui
+import Murvo.SignIn
 
 // Help: where answers are, and who to call or write to about what.
 Item {
     id: screen
-    property var controller
+    required property Info2ViewController controller
 
     ScrollView {
         id: scroller
@@ -23,7 +25,7 @@ Item {
                 text: "Ответы на частые вопросы — как привязать браслет, пополнить счёт или заблокировать "
                     + "утерянный чип — собраны в справочном центре."
             }
-            OutletButton { outlet: screen.controller.outlet("btnFAQ"); Layout.fillWidth: true }
+            OutletButton { outlet: screen.controller.btnFAQ; Layout.fillWidth: true }
 
             Label {
                 Layout.fillWidth: true
@@ -38,8 +40,8 @@ Item {
                 opacity: 0.8
                 text: "Поддержка платёжного оператора ответит на вопросы об операциях по счёту."
             }
-            OutletButton { outlet: screen.controller.outlet("btnDunmarkTel"); flat: true; Layout.fillWidth: true }
-            OutletButton { outlet: screen.controller.outlet("btnDunmarkMail"); flat: true; Layout.fillWidth: true }
+            OutletButton { outlet: screen.controller.btnDunmarkTel; flat: true; Layout.fillWidth: true }
+            OutletButton { outlet: screen.controller.btnDunmarkMail; flat: true; Layout.fillWidth: true }
 
             Label {
                 Layout.fillWidth: true
@@ -54,8 +56,8 @@ Item {
                 opacity: 0.8
                 text: "Служба поддержки производителя поможет с браслетом, чипом и работой приложения."
             }
-            OutletButton { outlet: screen.controller.outlet("btnMurvoTel"); flat: true; Layout.fillWidth: true }
-            OutletButton { outlet: screen.controller.outlet("btnMurvoMail"); flat: true; Layout.fillWidth: true }
+            OutletButton { outlet: screen.controller.btnMurvoTel; flat: true; Layout.fillWidth: true }
+            OutletButton { outlet: screen.controller.btnMurvoMail; flat: true; Layout.fillWidth: true }
         }
     }
 }

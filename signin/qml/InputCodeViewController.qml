@@ -1,11 +1,13 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Murvo.Ui
+import Murvo.SignIn
 
 // The SMS code: where it was sent, the field, the hint on a refused code, the button.
 Item {
     id: screen
-    property var controller
+    required property InputCodeViewController controller
 
     MouseArea {
         anchors.fill: parent
@@ -18,33 +20,33 @@ Item {
         spacing: 16
 
         OutletLabel {
-            outlet: screen.controller.outlet("lblTitle")
+            outlet: screen.controller.lblTitle
             Layout.fillWidth: true
             font.pixelSize: 17
         }
         OutletField {
-            outlet: screen.controller.outlet("editCode")
+            outlet: screen.controller.editCode
             Layout.fillWidth: true
             font.pixelSize: 22
             horizontalAlignment: Text.AlignHCenter
         }
         OutletLabel {
-            outlet: screen.controller.outlet("lblErrorText")
+            outlet: screen.controller.lblErrorText
             Layout.fillWidth: true
             color: "#d32f2f"
         }
         OutletActivity {
-            outlet: screen.controller.outlet("loading")
+            outlet: screen.controller.loading
             Layout.alignment: Qt.AlignHCenter
         }
         Item { Layout.fillHeight: true }
         OutletButton {
-            outlet: screen.controller.outlet("btnNext")
+            outlet: screen.controller.btnNext
             Layout.fillWidth: true
             Layout.preferredHeight: 48
         }
         OutletButton {
-            outlet: screen.controller.outlet("btnBack")
+            outlet: screen.controller.btnBack
             flat: true
             Layout.alignment: Qt.AlignHCenter
         }

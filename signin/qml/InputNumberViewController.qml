@@ -1,11 +1,13 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Murvo.Ui
+import Murvo.SignIn
 
 // The phone number: "+7" in front of the masked field, the hint below it, the button.
 Item {
     id: screen
-    property var controller
+    required property InputNumberViewController controller
 
     // A tap outside the field closes the keyboard.
     MouseArea {
@@ -33,28 +35,28 @@ Item {
                 font.pixelSize: 20
             }
             OutletField {
-                outlet: screen.controller.outlet("editPhoneNumber")
+                outlet: screen.controller.editPhoneNumber
                 Layout.fillWidth: true
                 font.pixelSize: 20
             }
         }
         OutletLabel {
-            outlet: screen.controller.outlet("errorText")
+            outlet: screen.controller.errorText
             Layout.fillWidth: true
             color: "#d32f2f"
         }
         OutletActivity {
-            outlet: screen.controller.outlet("loading")
+            outlet: screen.controller.loading
             Layout.alignment: Qt.AlignHCenter
         }
         Item { Layout.fillHeight: true }
         OutletButton {
-            outlet: screen.controller.outlet("btnLogin")
+            outlet: screen.controller.btnLogin
             Layout.fillWidth: true
             Layout.preferredHeight: 48
         }
         OutletButton {
-            outlet: screen.controller.outlet("btnBack")
+            outlet: screen.controller.btnBack
             flat: true
             Layout.alignment: Qt.AlignHCenter
         }

@@ -1,11 +1,13 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Murvo.Ui
+import Murvo.SignIn
 
 // The doorway to sign-in: a short explanation and one button.
 Item {
     id: screen
-    property var controller
+    required property PreRegistrationViewController controller
 
     ColumnLayout {
         anchors.fill: parent
@@ -14,19 +16,19 @@ Item {
 
         Item { Layout.fillHeight: true }
         OutletLabel {
-            outlet: screen.controller.outlet("lblText")
+            outlet: screen.controller.lblText
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             font.pixelSize: 17
         }
         OutletButton {
-            outlet: screen.controller.outlet("btnNext")
+            outlet: screen.controller.btnNext
             Layout.fillWidth: true
             Layout.preferredHeight: 48
         }
         Item { Layout.fillHeight: true }
         OutletButton {
-            outlet: screen.controller.outlet("btnBack")
+            outlet: screen.controller.btnBack
             flat: true
             Layout.alignment: Qt.AlignHCenter
         }

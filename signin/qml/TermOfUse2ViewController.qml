@@ -1,20 +1,22 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Murvo.Ui
+import Murvo.SignIn
 
 // The agreements: a heading, the documents with their links and, on the way into
 // sign-in, the acceptance check with the buttons. Read from the settings the heading
 // and the controls are hidden and the text starts right under the top edge.
 Item {
     id: screen
-    property var controller
-    readonly property var toTitle: controller ? controller.outlet("constraint2Title") : null
-    readonly property var toSafeArea: controller ? controller.outlet("constraint2SafeArea") : null
+    required property TermOfUse2ViewController controller
+    readonly property ConstraintOutlet toTitle: controller.constraint2Title
+    readonly property ConstraintOutlet toSafeArea: controller.constraint2SafeArea
     readonly property bool underTitle: toTitle && toSafeArea && toTitle.priority > toSafeArea.priority
 
     OutletLabel {
         id: heading
-        outlet: screen.controller.outlet("lblTitle")
+        outlet: screen.controller.lblTitle
         anchors { top: parent.top; left: parent.left; right: parent.right; margins: 20 }
         font.pixelSize: 18
         font.bold: true
@@ -43,7 +45,7 @@ Item {
                     + "Платёжные операции выполняет платёжный оператор. Его политика описывает, как проводятся "
                     + "платежи, какие комиссии возможны и как оспорить операцию."
             }
-            OutletButton { outlet: screen.controller.outlet("btnMore1"); flat: true; Layout.fillWidth: true }
+            OutletButton { outlet: screen.controller.btnMore1; flat: true; Layout.fillWidth: true }
             Label {
                 Layout.fillWidth: true
                 wrapMode: Text.WordWrap
@@ -51,14 +53,14 @@ Item {
                     + "и сведения об операциях. Мы храним их защищённо и не передаём третьим лицам, "
                     + "кроме случаев, предусмотренных законом."
             }
-            OutletButton { outlet: screen.controller.outlet("btnMore2"); flat: true; Layout.fillWidth: true }
+            OutletButton { outlet: screen.controller.btnMore2; flat: true; Layout.fillWidth: true }
             Label {
                 Layout.fillWidth: true
                 wrapMode: Text.WordWrap
                 text: "Производитель отвечает за браслеты и тренчики с NFC-чипом и за это приложение; "
                     + "его политика описывает гарантию, обслуживание и замену чипа."
             }
-            OutletButton { outlet: screen.controller.outlet("btnMore3"); flat: true; Layout.fillWidth: true }
+            OutletButton { outlet: screen.controller.btnMore3; flat: true; Layout.fillWidth: true }
         }
     }
 
@@ -70,7 +72,7 @@ Item {
         RowLayout {
             Layout.fillWidth: true
             CheckBox {
-                property var outlet: screen.controller.outlet("btnAgree")
+                property ButtonOutlet outlet: screen.controller.btnAgree
                 objectName: "btnAgree"
                 visible: outlet ? !outlet.hidden : false
                 checkState: outlet && outlet.selected ? Qt.Checked : Qt.Unchecked
@@ -81,26 +83,20 @@ Item {
                 }
             }
             OutletLabel {
-                id: agreeLabel
-                outlet: screen.controller.outlet("btnLabel")
+                outlet: screen.controller.btnLabel
                 Layout.fillWidth: true
-                // Every tap counts, quick second taps too: two taps leave it as it was.
-                TapHandler {
-                    enabled: agreeLabel.outlet ? agreeLabel.outlet.userInteractionEnabled : false
-                    onTapped: screen.controller.tapBtnLabel()
-                }
             }
         }
         RowLayout {
             Layout.fillWidth: true
             spacing: 12
             OutletButton {
-                outlet: screen.controller.outlet("btnBack")
+                outlet: screen.controller.btnBack
                 flat: true
                 Layout.preferredHeight: 48
             }
             OutletButton {
-                outlet: screen.controller.outlet("btnNext")
+                outlet: screen.controller.btnNext
                 Layout.fillWidth: true
                 Layout.preferredHeight: 48
             }

@@ -5,12 +5,15 @@
 #include "Recorders.h"
 #include "TestContext.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
+#include "ViewHarness.h"
+
+#include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
 #include <memory>
+
+Q_IMPORT_QML_PLUGIN(Murvo_AccessCodePlugin)
 
 using namespace std::chrono_literals;
 
@@ -26,16 +29,12 @@ private slots:
     void lockedStateIsDimmedWithCountdown();
 
 private:
-    // Through the visual tree: items a Repeater makes are not QObject children of it.
-    QQuickItem *find(const char *name) const { return findIn(m_view, QString::fromLatin1(name)); }
-    static QQuickItem *findIn(QQuickItem *item, const QString &name);
-    void click(QQuickItem *item);
+    QQuickItem *find(const char *name) const { return m_views->find(QString::fromLatin1(name)); }
+    void click(QQuickItem *item) { QVERIFY(m_views->clickItem(item)); }
 
     std::unique_ptr<TestContext> m_t;
     std::unique_ptr<PassCodeViewController> m_screen;
-    std::unique_ptr<QQuickWindow> m_window;
-    std::unique_ptr<QQmlEngine> m_engine;
-    QQuickItem *m_view = nullptr;
+    std::unique_ptr<ViewHarness> m_views;
 };
 
 void PassCodeViewTest::init()
@@ -43,50 +42,20 @@ void PassCodeViewTest::init()
     m_t = std::make_unique<TestContext>();
     m_screen = std::make_unique<PassCodeViewController>(**m_t);
     m_screen->loadViewIfNeeded();
-    m_engine = std::make_unique<QQmlEngine>();
-    QQmlComponent component(m_engine.get(), QUrl::fromLocalFile(QStringLiteral(PASSCODE_QML)));
-    QVERIFY2(component.status() == QQmlComponent::Ready, qPrintable(component.errorString()));
-    m_view = qobject_cast<QQuickItem *>(component.createWithInitialProperties(
-        {{QStringLiteral("controller"), QVariant::fromValue<QObject *>(m_screen.get())}}));
-    QVERIFY2(m_view, qPrintable(component.errorString()));
-    m_window = std::make_unique<QQuickWindow>();
-    m_window->resize(390, 844);
-    m_view->setParentItem(m_window->contentItem());
-    m_view->setSize(QSizeF(390, 844));
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    m_view->forceActiveFocus();
+    m_views = std::make_unique<ViewHarness>();
+    QVERIFY(m_views->show(m_screen.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_views->window()));
+    QQuickItem *view = find("passwordVIew");
+    QVERIFY(view && view->parentItem());
+    view->parentItem()->forceActiveFocus();
 }
 
 void PassCodeViewTest::cleanup()
 {
-    delete m_view;
-    m_view = nullptr;
-    m_window.reset();
-    m_engine.reset();
+    VERIFY_NO_QML_WARNINGS(*m_views);
+    m_views.reset();
     m_screen.reset();
     m_t.reset();
-}
-
-QQuickItem *PassCodeViewTest::findIn(QQuickItem *item, const QString &name)
-{
-    if (!item)
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findIn(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-void PassCodeViewTest::click(QQuickItem *item)
-{
-    QVERIFY(item);
-    QVERIFY(item->isVisible());
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre.toPoint());
 }
 
 void PassCodeViewTest::loadsAndBindsTheOutlets()
@@ -98,6 +67,7 @@ void PassCodeViewTest::loadsAndBindsTheOutlets()
     QCOMPARE(prompt->property("text").toString(), QStringLiteral("Попробуйте снова 01:59"));
     for (const char *name : {"passwordVIew", "topView", "bodyView", "btnDelete", "btn0", "btn9", "dot0", "dot3"})
         QVERIFY2(find(name), name);
+    QCOMPARE(m_views->undrawnOutlets(m_screen.get()), QStringList());
     QQuickItem *key = find("btn4");
     QVERIFY(key);
     QVERIFY(key->width() > 30);
@@ -119,14 +89,14 @@ void PassCodeViewTest::clickingADigitReachesTheController()
 
 void PassCodeViewTest::keyboardDigitsAndBackspace()
 {
-    QTest::keyClick(m_window.get(), Qt::Key_1);
-    QTest::keyClick(m_window.get(), Qt::Key_2);
+    QTest::keyClick(m_views->window(), Qt::Key_1);
+    QTest::keyClick(m_views->window(), Qt::Key_2);
     QCOMPARE(m_screen->topView()->passwordValues(), digits("12"));
-    QTest::keyClick(m_window.get(), Qt::Key_Backspace);
+    QTest::keyClick(m_views->window(), Qt::Key_Backspace);
     QCOMPARE(m_screen->topView()->passwordValues(), digits("1"));
-    QTest::keyClick(m_window.get(), Qt::Key_2);
-    QTest::keyClick(m_window.get(), Qt::Key_3);
-    QTest::keyClick(m_window.get(), Qt::Key_4);
+    QTest::keyClick(m_views->window(), Qt::Key_2);
+    QTest::keyClick(m_views->window(), Qt::Key_3);
+    QTest::keyClick(m_views->window(), Qt::Key_4);
     m_t->clock->advance(300ms);
     QCOMPARE(find("lblPasswordRequest")->property("text").toString(),
              QStringLiteral("Пожалуйста подтвердите Ваш 4-значный Код Доступа к приложению:"));

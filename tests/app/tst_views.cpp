@@ -6,7 +6,7 @@
 #include "ScriptedServer.h"
 #include "Step0ViewController.h"
 #include "TestContext.h"
-#include "UiTypes.h"
+#include "ViewHarness.h"
 #include "Window.h"
 
 #include <QQmlApplicationEngine>
@@ -26,7 +26,7 @@ struct Views {
     std::unique_ptr<TestContext> t;
     std::unique_ptr<AppDelegate> delegate;
     std::unique_ptr<AppShell> shell;
-    std::unique_ptr<QQmlApplicationEngine> engine;
+    ViewHarness harness;
 
     Views()
     {
@@ -35,45 +35,16 @@ struct Views {
         delegate = std::make_unique<AppDelegate>(**t);
         shell = std::make_unique<AppShell>(**t);
     }
-    void show()
+    bool show()
     {
-        engine = std::make_unique<QQmlApplicationEngine>();
-        engine->rootContext()->setContextProperty("app", shell.get());
-        engine->load(QUrl("qrc:/qml/Main.qml"));
+        return harness.showWindow(QUrl("qrc:/qt/qml/Murvo/App/Main.qml"),
+                                  {{"app", QVariant::fromValue<QObject *>(shell.get())}});
     }
-    QQuickWindow *window() const
-    {
-        return engine->rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine->rootObjects().first());
-    }
-    // The visible item with that objectName, if any.
-    QQuickItem *find(const QString &name) const
-    {
-        QQuickWindow *w = window();
-        if (!w)
-            return nullptr;
-        return findIn(w->contentItem(), name);
-    }
-    // Walks the visual tree: views made by loaders and stacks are not QObject children.
-    static QQuickItem *findIn(QQuickItem *item, const QString &name)
-    {
-        if (!item->isVisible())
-            return nullptr;
-        if (item->objectName() == name && item->width() > 0)
-            return item;
-        for (QQuickItem *child : item->childItems()) {
-            if (QQuickItem *found = findIn(child, name))
-                return found;
-        }
-        return nullptr;
-    }
-    void click(QQuickItem *item) const
-    {
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-    }
+    QQuickItem *find(const QString &name) const { return harness.find(name); }
+    void click(QQuickItem *item) { QVERIFY(harness.clickItem(item)); }
 };
 
-} // namespace
+}
 
 class TestViews : public QObject {
     Q_OBJECT
@@ -81,7 +52,6 @@ private slots:
     void initTestCase()
     {
         QQuickStyle::setStyle("Material");
-        registerUiTypes();
     }
     void welcomeScreenShowsItsOutletsAndMovesOn();
     void tabBarSwitchesTabs();
@@ -92,8 +62,7 @@ void TestViews::welcomeScreenShowsItsOutletsAndMovesOn()
     Views v;
     v.api.on("GET", "/cards", Reply::json(R"({"errorType":3,"errorMessage":"нет"})"));
     v.delegate->didFinishLaunching();
-    v.show();
-    QVERIFY(v.window());
+    QVERIFY(v.show());
     // While the session is checked only the spinner shows.
     QVERIFY(!v.find("btnNext"));
     QTRY_VERIFY(v.find("btnNext"));
@@ -109,6 +78,7 @@ void TestViews::welcomeScreenShowsItsOutletsAndMovesOn()
     QTRY_VERIFY(v.find("backButton"));
     v.click(v.find("backButton"));
     QTRY_COMPARE(nav->viewControllers().size(), 1);
+    VERIFY_NO_QML_WARNINGS(v.harness);
 }
 
 void TestViews::tabBarSwitchesTabs()
@@ -117,7 +87,7 @@ void TestViews::tabBarSwitchesTabs()
     v.api.on("GET", "/cards", Reply::json(R"({"errorType":3})"));
     v.delegate->didFinishLaunching();
     Window::key(**v.t)->setRootViewController(makeMainTabBar(**v.t));
-    v.show();
+    QVERIFY(v.show());
     auto *tabs = qobject_cast<MyUITabBarController *>(Window::key(**v.t)->rootViewController());
     QTRY_VERIFY(v.find("tab_profile"));
     QCOMPARE(v.find("tab_profile")->property("text").toString(), QString("Профиль"));
@@ -127,6 +97,7 @@ void TestViews::tabBarSwitchesTabs()
     v.click(v.find("tab_settings"));
     QTRY_COMPARE(tabs->selectedIndex(), 3);
     QCOMPARE((**v.t).store().integerDictionary("ActionCounts")->value("btn click"), 3); // menu acc, menu settings: counts 1 and 2
+    VERIFY_NO_QML_WARNINGS(v.harness);
 }
 
 QTEST_MAIN(TestViews)

@@ -1,5 +1,5 @@
 #include "FakeBackend.h"
-#include "MyUITabBarController.h"
+#include "TestNavigator.h"
 #include "NavigationController.h"
 #include "OAuthHelper.h"
 #include "SettingsKeys.h"
@@ -55,6 +55,7 @@ void TestOAuthHelper::signsInWithCookiesAlongTheChain()
 {
     FakeBackend b;
     TestContext t(b.config);
+    TestNavigator navigator(*t);
     storeOldSession(t);
     Window windowObject(*t);
     Window *window = &windowObject;
@@ -89,12 +90,7 @@ void TestOAuthHelper::signsInWithCookiesAlongTheChain()
     QVERIFY2(token.body.startsWith("grant_type=authorization_code&code=AUTH1&client_id=murvoUser&"), token.body);
 
     // The whole window starts over on the main tab bar with the access code over it.
-    auto *tabs = qobject_cast<MyUITabBarController *>(window->rootViewController());
-    QVERIFY(tabs);
-    auto *codeStack = qobject_cast<NavigationController *>(tabs->presentedViewController());
-    QVERIFY(codeStack);
-    QVERIFY(codeStack->isOverCurrentContext());
-    QCOMPARE(codeStack->topViewController()->className(), QStringLiteral("PassCodeViewController"));
+    QCOMPARE(navigator.requests, QStringList{"mainTabBar"});
     QVERIFY(!t->store().integerDictionary(Keys::ActionCounts).value_or(IntegerDictionary()).contains("error"));
 }
 
@@ -148,6 +144,7 @@ void TestOAuthHelper::failures()
         b.tokenReply = ScriptedReply::html("<html>Bad Request</html>", 400);
 
     TestContext t(b.config);
+    TestNavigator navigator(*t);
     storeOldSession(t);
     Window windowObject(*t);
     Window *window = &windowObject;
@@ -163,6 +160,7 @@ void TestOAuthHelper::failures()
     QCOMPARE(t->store().text(Keys::RefreshToken), QStringLiteral("old-refresh"));
     QCOMPARE(window->rootViewController(), root);
     QVERIFY(!root->presentedViewController());
+    QVERIFY(navigator.requests.isEmpty());
     // Exactly the exchange's failure is reported, once, before the callback ran.
     const IntegerDictionary counts = t->store().integerDictionary(Keys::ActionCounts).value_or(IntegerDictionary());
     QCOMPARE(counts.value("error", 1) - 1, events);
@@ -194,6 +192,7 @@ void TestOAuthHelper::formToken()
     FakeBackend b;
     b.loginPage = page;
     TestContext t(b.config);
+    TestNavigator navigator(*t);
     storeOldSession(t);
     Outcome out;
     start(t, 7, out);
@@ -224,6 +223,7 @@ void TestOAuthHelper::authorizationCode()
     FakeBackend b;
     b.loginLocation = b.codeAddress(query);
     TestContext t(b.config);
+    TestNavigator navigator(*t);
     storeOldSession(t);
     Outcome out;
     start(t, 7, out);
@@ -238,6 +238,7 @@ void TestOAuthHelper::failedSecondAuthorizationDoesNotStopTheExchange()
     FakeBackend b;
     b.dropSecondAuthorize = true;
     TestContext t(b.config);
+    TestNavigator navigator(*t);
     storeOldSession(t);
     Outcome out;
     start(t, 7, out);
@@ -250,6 +251,7 @@ void TestOAuthHelper::withoutWindowTheTokensAreStillStored()
 {
     FakeBackend b;
     TestContext t(b.config);
+    TestNavigator navigator(*t);
     storeOldSession(t);
     QVERIFY(!Window::key(*t));
     Outcome out;
@@ -262,6 +264,7 @@ void TestOAuthHelper::signUpToken()
 {
     FakeBackend b;
     TestContext t(b.config);
+    TestNavigator navigator(*t);
     int successes = 0;
     QStringList errors;
     OAuthHelper::getToken1(*t, [&] { ++successes; }, [&](const QString &m) { errors << m; });

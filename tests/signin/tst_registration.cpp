@@ -1,6 +1,5 @@
 #include "ConfirmRegistrationViewController.h"
 #include "FakeBackend.h"
-#include "MyUITabBarController.h"
 #include "RegisterAccountViewController.h"
 #include "SettingsKeys.h"
 #include "ShownScreen.h"
@@ -174,7 +173,7 @@ void TestRegistration::registersAndSignsIn()
     auto *c = s.topAs<ConfirmRegistrationViewController>();
     QVERIFY(c->btnNext->tap());
     QVERIFY(!c->loading->isHidden());
-    QTRY_VERIFY(qobject_cast<MyUITabBarController *>(s.window.rootViewController()));
+    QTRY_COMPARE(s.navigator.requests, QStringList{"mainTabBar"});
     QCOMPARE(t->store().text(Keys::UserAccountId), QStringLiteral("4242"));
     QCOMPARE(t->store().text(Keys::AccessToken), QStringLiteral("acc-1"));
 

@@ -1,7 +1,6 @@
 #include "ConfirmRegistrationViewController.h"
 #include "InputCodeViewController.h"
 #include "InputNumberViewController.h"
-#include "MyUITabBarController.h"
 #include "RegisterAccountViewController.h"
 #include "Sandbox.h"
 #include "SettingsKeys.h"
@@ -75,10 +74,7 @@ QStringList TestSignInSandbox::events(const QString &action) const
 
 void TestSignInSandbox::verifySignedInWindow(TestContext &t, ShownScreen &s)
 {
-    QTRY_VERIFY(qobject_cast<MyUITabBarController *>(s.window.rootViewController()));
-    auto *codeStack = qobject_cast<NavigationController *>(s.window.rootViewController()->presentedViewController());
-    QVERIFY(codeStack);
-    QCOMPARE(codeStack->topViewController()->className(), QStringLiteral("PassCodeViewController"));
+    QTRY_COMPARE(s.navigator.requests, QStringList{"mainTabBar"});
     QVERIFY(!t->store().text(Keys::AccessToken).isEmpty());
     QVERIFY(!t->store().text(Keys::RefreshToken).isEmpty());
     QVERIFY(!t->store().text(Keys::SimpleAuthToken).isEmpty());

@@ -1,7 +1,6 @@
 #include "FakeBackend.h"
 #include "InputCodeViewController.h"
 #include "InputNumberViewController.h"
-#include "MyUITabBarController.h"
 #include "RegisterAccountViewController.h"
 #include "SettingsKeys.h"
 #include "ShownScreen.h"
@@ -242,7 +241,7 @@ void TestSignInScreens::codeSignsIn()
     screen->editCode->typeText(QStringLiteral("00042"));
     QVERIFY(screen->btnNext->tap());
     QVERIFY(!screen->loading->isHidden());
-    QTRY_VERIFY(qobject_cast<MyUITabBarController *>(s.window.rootViewController()));
+    QTRY_COMPARE(s.navigator.requests, QStringList{"mainTabBar"});
     QCOMPARE(t->store().text(Keys::AccessToken), QStringLiteral("acc-1"));
     // The zeros the user typed are not part of the password.
     const QUrlQuery form(QString::fromLatin1(b.requests("POST", "/login").last().body));

@@ -9,45 +9,27 @@
 #include "TermOfUse2ViewController.h"
 #include "TestContext.h"
 
-#include <QDir>
-#include <QQmlComponent>
-#include <QQmlEngine>
+#include "ViewHarness.h"
+
+#include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
+
+Q_IMPORT_QML_PLUGIN(Murvo_SignInPlugin)
 
 // The real layouts, loaded offscreen: every outlet is drawn under its own name and the
 // drawn controls reach the screen.
 class TestSignInViews : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void everyOutletIsDrawn_data();
     void everyOutletIsDrawn();
     void phoneFieldShowsTheMask();
     void labelTapTogglesTheAgreement();
-
-private:
-    std::unique_ptr<QQuickItem> load(ViewController *screen);
-    QTemporaryDir m_views;
-    QQmlEngine *m_engine = nullptr;
-    QQuickWindow *m_window = nullptr;
 };
 
 namespace {
-
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    for (QQuickItem *child : root->childItems()) {
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 ViewController *make(TestContext &t, const QString &name)
 {
@@ -70,36 +52,6 @@ ViewController *make(TestContext &t, const QString &name)
 
 } // namespace
 
-void TestSignInViews::initTestCase()
-{
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    // The app flattens every view into one folder; so does the test.
-    for (const char *dir : {MURVO_SOURCE_DIR "/ui/qml", MURVO_SOURCE_DIR "/signin/qml"}) {
-        for (const QString &file : QDir(QString::fromUtf8(dir)).entryList({"*.qml"}))
-            QVERIFY(QFile::copy(QString::fromUtf8(dir) + "/" + file, m_views.filePath(file)));
-    }
-    m_engine = new QQmlEngine(this);
-    m_window = new QQuickWindow;
-    m_window->resize(390, 844);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
-}
-
-std::unique_ptr<QQuickItem> TestSignInViews::load(ViewController *screen)
-{
-    QQmlComponent component(m_engine, QUrl::fromLocalFile(m_views.filePath(screen->className() + ".qml")));
-    std::unique_ptr<QObject> created(component.createWithInitialProperties(
-        {{"controller", QVariant::fromValue<QObject *>(screen)}}));
-    if (!created) {
-        qWarning("%s", qPrintable(component.errorString()));
-        return nullptr;
-    }
-    auto *item = qobject_cast<QQuickItem *>(created.release());
-    item->setParentItem(m_window->contentItem());
-    item->setSize(QSizeF(390, 844));
-    return std::unique_ptr<QQuickItem>(item);
-}
-
 void TestSignInViews::everyOutletIsDrawn_data()
 {
     QTest::addColumn<QString>("screen");
@@ -112,20 +64,19 @@ void TestSignInViews::everyOutletIsDrawn_data()
 void TestSignInViews::everyOutletIsDrawn()
 {
     QFETCH(QString, screen);
-    // A binding that does not resolve, or a missing picture, shows up as a warning.
-    QTest::failOnWarning(QRegularExpression("Cannot open|TypeError|ReferenceError|Unable to assign|is not a type|"
-                                            "Cannot read property|Cannot assign"));
     TestContext t;
     t->store().setString(Keys::UserPhoneId, QStringLiteral("9161234567"));
     std::unique_ptr<ViewController> controller(make(t, screen));
     controller->loadViewIfNeeded();
-    auto view = load(controller.get());
+    ViewHarness views;
+    QQuickItem *view = views.show(controller.get());
     QVERIFY(view);
-    for (QObject *outlet : controller->outletObjects()) {
-        if (outlet->property("kind").toString() == QLatin1String("constraint"))
-            continue; // a layout rule, not something drawn
-        QVERIFY2(findItem(view.get(), outlet->objectName()), qPrintable(outlet->objectName()));
-    }
+    QStringList missing = views.undrawnOutlets(controller.get(), view);
+    // Layout rules are not drawn.
+    missing.removeAll(QStringLiteral("constraint2Title"));
+    missing.removeAll(QStringLiteral("constraint2SafeArea"));
+    QCOMPARE(missing, QStringList());
+    VERIFY_NO_QML_WARNINGS(views);
 }
 
 void TestSignInViews::phoneFieldShowsTheMask()
@@ -133,16 +84,16 @@ void TestSignInViews::phoneFieldShowsTheMask()
     TestContext t;
     InputNumberViewController screen(*t);
     screen.loadViewIfNeeded();
-    auto view = load(&screen);
-    QVERIFY(view);
-    QQuickItem *field = findItem(view.get(), "editPhoneNumber");
+    ViewHarness views;
+    QVERIFY(views.show(&screen));
+    QQuickItem *field = views.find("editPhoneNumber");
     QVERIFY(field);
     field->forceActiveFocus();
-    for (char digit : QByteArray("9161234567"))
-        QTest::keyClick(m_window, digit);
+    views.type(QStringLiteral("9161234567"));
     QCOMPARE(screen.editPhoneNumber->text(), QStringLiteral("(916) 123 45 67"));
     QCOMPARE(field->property("text").toString(), QStringLiteral("(916) 123 45 67"));
-    QVERIFY(!findItem(view.get(), "errorText")->isVisible());
+    QVERIFY(!views.find("errorText"));
+    VERIFY_NO_QML_WARNINGS(views);
 }
 
 void TestSignInViews::labelTapTogglesTheAgreement()
@@ -150,18 +101,14 @@ void TestSignInViews::labelTapTogglesTheAgreement()
     TestContext t;
     TermOfUse2ViewController screen(*t);
     screen.loadViewIfNeeded();
-    auto view = load(&screen);
-    QVERIFY(view);
-    QQuickItem *label = findItem(view.get(), "btnLabel");
-    QVERIFY(label && label->isVisible());
-    // Lay the view out before aiming at it.
-    m_window->grabWindow();
-    const QPointF centre = label->mapToScene(QPointF(label->width() / 2, label->height() / 2));
-    QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
+    ViewHarness views;
+    QVERIFY(views.show(&screen));
+    QVERIFY(views.click("btnLabel"));
     QVERIFY(screen.btnAgree->isSelected());
-    QCOMPARE(findItem(view.get(), "btnAgree")->property("checked").toBool(), true);
-    QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
+    QCOMPARE(views.find("btnAgree")->property("checked").toBool(), true);
+    QVERIFY(views.click("btnLabel"));
     QVERIFY(!screen.btnAgree->isSelected());
+    VERIFY_NO_QML_WARNINGS(views);
 }
 
 QTEST_MAIN(TestSignInViews)

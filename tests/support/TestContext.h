@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppContext.h"
+#include "RecordingSeams.h"
 #include "VirtualScheduler.h"
 
 #include <QTemporaryDir>

@@ -1,13 +1,17 @@
 #include "MakeToast.h"
 #include "TestContext.h"
 #include "ViewController.h"
+#include "ViewHarness.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTest>
+
+Q_IMPORT_QML_PLUGIN(Murvo_ToastPlugin)
 
 using namespace std::chrono_literals;
 
@@ -46,17 +50,15 @@ void TestToastOverlay::drawsToastsAndAClickDismisses()
     ViewController screen(*t);
     ToastManager &manager = ToastManager::shared(*t);
 
-    QQmlEngine engine;
-    QQmlComponent component(&engine, QUrl::fromLocalFile(QStringLiteral(TOAST_QML_DIR "/ToastOverlay.qml")));
-    QQuickWindow window;
-    window.resize(390, 844);
+    ViewHarness views;
+    QQmlComponent component(&views.engine(), QUrl(QStringLiteral("qrc:/qt/qml/Murvo/Toast/ToastOverlay.qml")));
+    QQuickWindow &window = *views.window();
     std::unique_ptr<QObject> created(component.createWithInitialProperties(
         {{"manager", QVariant::fromValue<QObject *>(&manager)}, {"host", QVariant::fromValue<QObject *>(&screen)}}));
     QVERIFY2(created, qPrintable(component.errorString()));
     auto *overlay = qobject_cast<QQuickItem *>(created.get());
     overlay->setParentItem(window.contentItem());
     overlay->setSize(QSizeF(390, 844));
-    window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QVERIFY(itemsNamed(overlay, "toast").isEmpty());
 
@@ -84,6 +86,7 @@ void TestToastOverlay::drawsToastsAndAClickDismisses()
     boxes = itemsNamed(overlay, "toast");
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first()->position(), second->frame().topLeft());
+    VERIFY_NO_QML_WARNINGS(views);
 }
 
 QTEST_MAIN(TestToastOverlay)

@@ -1,11 +1,12 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Murvo.Ui
 
 // An alert over the current screen: title, message and its buttons.
 Item {
     id: alert
-    property var controller
+    required property AlertController controller
 
     Rectangle { anchors.fill: parent; color: "#66000000" }
     Pane {
@@ -13,14 +14,15 @@ Item {
         anchors.centerIn: parent
         width: Math.min(parent.width - 64, 320)
         padding: 20
-        background: Rectangle { radius: 14; color: alert.palette.window }
+        background: Rectangle { radius: 14; color: Theme.background }
         ColumnLayout {
             width: parent.width
             spacing: 12
             Label {
                 objectName: "alertTitle"
                 Layout.fillWidth: true
-                text: alert.controller ? alert.controller.title : ""
+                text: alert.controller.title
+                visible: text.length > 0
                 font.bold: true
                 font.pixelSize: 18
                 horizontalAlignment: Text.AlignHCenter
@@ -29,21 +31,25 @@ Item {
             Label {
                 objectName: "alertMessage"
                 Layout.fillWidth: true
-                text: alert.controller ? alert.controller.message : ""
+                text: alert.controller.message
                 visible: text.length > 0
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
             }
-            RowLayout {
-                Layout.fillWidth: true
+            Row {
+                Layout.alignment: Qt.AlignHCenter
+                spacing: 8
                 Repeater {
-                    model: alert.controller ? alert.controller.buttonTitles : []
+                    model: alert.controller.buttonTitles
                     Button {
+                        required property string modelData
+                        required property int index
                         objectName: "alertButton_" + modelData
-                        Layout.fillWidth: true
                         text: modelData
                         flat: true
-                        palette.buttonText: alert.controller.buttonStyles[index] === "destructive" ? "#d32f2f" : alert.palette.buttonText
+                        font.capitalization: Font.MixedCase
+                        palette.buttonText: alert.controller.buttonStyles[index] === "destructive" ? Theme.danger : Theme.systemBlue
+                        font.bold: alert.controller.buttonStyles[index] === "cancel"
                         onClicked: alert.controller.pressButton(index)
                     }
                 }

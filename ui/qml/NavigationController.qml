@@ -1,14 +1,16 @@
 import QtQuick
 import QtQuick.Controls
+import Murvo.Ui
 
-// A navigation stack: a bar with the title and a back button, and the screens below.
+// A navigation stack: a bar with the title, a back button and the top screen's right
+// button, and the screens below.
 Item {
     id: nav
-    property var controller
-    readonly property var topController: controller ? controller.topViewController : null
+    required property NavigationController controller
+    readonly property ViewController topController: controller ? controller.topViewController : null
 
     // A screen without a title or a way back gets the whole height.
-    readonly property bool barShown: topController !== null && topController !== undefined
+    readonly property bool barShown: topController !== null
                                      && (topController.title.length > 0 || backButton.visible)
 
     ToolBar {
@@ -17,8 +19,8 @@ Item {
         visible: nav.barShown
         height: visible ? 48 : 0
         background: Rectangle {
-            color: nav.palette.window
-            Rectangle { anchors { left: parent.left; right: parent.right; bottom: parent.bottom } height: 1; color: "#1f000000" }
+            color: Theme.background
+            Rectangle { anchors { left: parent.left; right: parent.right; bottom: parent.bottom } height: 1; color: Theme.separator }
         }
         ToolButton {
             id: backButton
@@ -26,6 +28,7 @@ Item {
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             text: "‹ Назад"
+            Accessible.name: "Назад"
             visible: nav.controller !== null && nav.controller.viewControllers.length > 1 && nav.topController !== null
                      && !nav.topController.hidesBackButton
             onClicked: nav.controller.goBack()
@@ -38,6 +41,17 @@ Item {
             elide: Text.ElideRight
             text: nav.topController ? nav.topController.title : ""
             font.bold: true
+        }
+        OutletButton {
+            anchors.right: parent.right
+            anchors.rightMargin: 4
+            anchors.verticalCenter: parent.verticalCenter
+            flat: true
+            width: Theme.touchTarget
+            height: Theme.touchTarget
+            icon.width: 26
+            icon.height: 26
+            outlet: nav.topController ? nav.topController.rightBarButtonItem : null
         }
     }
 
@@ -55,7 +69,7 @@ Item {
         const target = nav.controller ? nav.controller.viewControllers : []
         const animated = nav.controller && nav.controller.lastChangeAnimated
         let keep = 0
-        while (keep < stack.depth && keep < target.length && stack.get(keep) && stack.get(keep).controller === target[keep])
+        while (keep < stack.depth && keep < target.length && stack.get(keep) && stack.get(keep)["controller"] === target[keep])
             keep++
         if (keep < stack.depth) {
             if (keep === 0)
@@ -70,9 +84,7 @@ Item {
 
     Connections {
         target: nav.controller
-        ignoreUnknownSignals: true
         function onStackChanged() { nav.sync() }
     }
-    onControllerChanged: sync()
     Component.onCompleted: sync()
 }

@@ -1,9 +1,11 @@
 import QtQuick
 import QtQuick.Controls
+import Murvo.Ui
 
 BusyIndicator {
-    property var outlet
+    property ActivityOutlet outlet
     objectName: outlet ? outlet.name : ""
     visible: outlet ? !outlet.hidden : false
     running: outlet ? outlet.animating || !outlet.hidden : false
+    Accessible.name: "Загрузка"
 }

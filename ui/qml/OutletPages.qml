@@ -1,8 +1,9 @@
 import QtQuick
 import QtQuick.Controls
+import Murvo.Ui
 
 PageIndicator {
-    property var outlet
+    property PagesOutlet outlet
     objectName: outlet ? outlet.name : ""
     visible: outlet ? !outlet.hidden : false
     count: outlet ? outlet.numberOfPages : 0

@@ -1,30 +1,26 @@
 import QtQuick
 import QtQuick.Controls
+import Murvo.Ui
 
-// A table outlet. Rows are the controller's display values; a row shows its "title",
-// "subtitle" and "detail" values unless the screen brings its own delegate.
+// A table outlet: one row per cell of the controller's model. Rows are the cells' own
+// views (TableCell by default, or the screen's DelegateChooser); delegates are reused
+// while scrolling, and the list keeps its place when rows change.
 ListView {
     id: table
-    property var outlet
+    property TableOutlet outlet
     objectName: outlet ? outlet.name : ""
     visible: outlet ? !outlet.hidden : false
+    enabled: outlet ? outlet.userInteractionEnabled : false
     clip: true
-    model: outlet ? outlet.rows : []
-    delegate: ItemDelegate {
-        objectName: (table.outlet ? table.outlet.name : "") + "_row" + index
-        width: ListView.view ? ListView.view.width : 0
-        text: modelData.title !== undefined ? modelData.title : ""
-        contentItem: Column {
-            spacing: 2
-            Label { text: modelData.title !== undefined ? modelData.title : ""; font.bold: true }
-            Label { text: modelData.subtitle !== undefined ? modelData.subtitle : ""; visible: text.length > 0; opacity: 0.7 }
-            Label { text: modelData.detail !== undefined ? modelData.detail : ""; visible: text.length > 0 }
-        }
-        onClicked: table.outlet.selectRow(index)
-        onPressAndHold: {
-            const titles = table.outlet.swipeActionTitles(index)
-            if (titles.length > 0)
-                table.outlet.triggerSwipeAction(index, 0)
-        }
-    }
+    reuseItems: true
+    boundsBehavior: Flickable.StopAtBounds
+    model: outlet ? outlet.model : null
+    keyNavigationEnabled: true
+    focus: true
+    ScrollBar.vertical: ScrollBar {}
+    delegate: TableCell {}
+
+    // Arrow keys move through the rows, the wheel scrolls; Enter selects the current row.
+    Keys.onReturnPressed: if (table.outlet && table.currentIndex >= 0) table.outlet.selectRow(table.currentIndex)
+    Keys.onEnterPressed: if (table.outlet && table.currentIndex >= 0) table.outlet.selectRow(table.currentIndex)
 }

@@ -1,64 +1,78 @@
 import QtQuick
 import QtQuick.Controls
+import Murvo.Ui
 
-// Shows one screen controller with its own view, and whatever it presents on top.
+// Shows one screen controller with its own view, and whatever it presents on top. While
+// the view exists it keeps its controller alive, so a closing view never reads a screen
+// that is already gone.
 Item {
     id: host
-    property var controller
+    property ViewController controller
+    property ViewController attachedController: null
     clip: true
 
-    // The view gets its controller as it is made, so it can lay itself out at once.
     Loader {
         id: body
         anchors.fill: parent
     }
+    Label {
+        objectName: "missingView"
+        anchors.centerIn: parent
+        visible: host.controller !== null && body.status !== Loader.Ready && body.status !== Loader.Loading
+        color: Theme.danger
+        text: host.controller ? "Нет вида для " + host.controller.className : ""
+    }
+
     function reload() {
-        if (host.controller)
-            body.setSource(app.viewUrl(host.controller.viewSource), { controller: host.controller })
-        else
-            body.source = ""
+        if (host.attachedController === host.controller)
+            return
+        const previous = host.attachedController
+        body.source = ""
+        host.attachedController = host.controller
+        if (host.controller) {
+            host.controller.viewAttached()
+            const url = ViewCatalog.viewFor(host.controller)
+            if (("" + url).length > 0)
+                body.setSource(url, { controller: host.controller })
+        }
+        if (previous)
+            previous.viewDetached()
     }
     onControllerChanged: reload()
     Component.onCompleted: reload()
+    Component.onDestruction: if (host.attachedController) host.attachedController.viewDetached()
 
     Loader {
         id: toasts
         anchors.fill: parent
         z: 5
-        active: host.controller !== null && host.controller !== undefined && app.hasView("ToastOverlay")
-        source: active ? app.viewUrl("ToastOverlay") : ""
-    }
-    Binding {
-        target: toasts.item
-        property: "host"
-        value: host.controller
-        when: toasts.status === Loader.Ready
-    }
-    Binding {
-        target: toasts.item
-        property: "manager"
-        value: app.toastManager
-        when: toasts.status === Loader.Ready
+        active: host.controller !== null && ScreenLayers.toastLayer !== null
+        sourceComponent: ScreenLayers.toastLayer
+        onLoaded: item["host"] = Qt.binding(function() { return host.controller })
     }
 
-    // A presented screen covers this one; over the current context it lets it show through.
+    // A presented screen covers the whole window; over the current context it lets the
+    // screens underneath show through.
+    readonly property ViewController presentedController: controller ? controller.presentedViewController : null
     Loader {
         id: presented
+        parent: host.Window.window ? host.Window.window.contentItem : host
         anchors.fill: parent
         z: 10
-        property var presentedController: host.controller ? host.controller.presentedViewController : null
-        active: presentedController !== null && presentedController !== undefined
+        visible: host.visible
+        active: host.presentedController !== null
         sourceComponent: Item {
             Rectangle {
                 anchors.fill: parent
-                visible: presented.presentedController && !presented.presentedController.overCurrentContext
-                color: host.palette.window
+                visible: host.presentedController !== null && !host.presentedController.overCurrentContext
+                color: Theme.background
             }
             MouseArea { anchors.fill: parent } // nothing underneath takes touches
+            // A host of the same kind, made when needed (a file cannot hold itself).
             Loader {
                 anchors.fill: parent
-                source: "ScreenHost.qml"
-                onLoaded: item.controller = Qt.binding(function() { return presented.presentedController })
+                source: Qt.resolvedUrl("ScreenHost.qml")
+                onLoaded: item["controller"] = Qt.binding(function() { return host.presentedController })
             }
         }
     }

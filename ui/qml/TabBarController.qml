@@ -1,18 +1,22 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Murvo.Ui
 
 // The main tabs: one stack per tab, the bar along the bottom.
 Item {
     id: tabs
-    property var controller
+    required property TabBarController controller
 
     StackLayout {
         anchors { left: parent.left; right: parent.right; top: parent.top; bottom: bar.top }
         currentIndex: tabs.controller ? tabs.controller.selectedIndex : 0
         Repeater {
             model: tabs.controller ? tabs.controller.viewControllers : []
-            ScreenHost { controller: modelData }
+            ScreenHost {
+                required property ViewController modelData
+                controller: modelData
+            }
         }
     }
 
@@ -24,9 +28,12 @@ Item {
         Repeater {
             model: tabs.controller ? tabs.controller.viewControllers : []
             TabButton {
+                required property ViewController modelData
+                required property int index
                 objectName: "tab_" + modelData.tabImage
                 text: modelData.tabTitle
                 icon.source: "qrc:/assets/" + modelData.tabImage + ".svg"
+                icon.color: "transparent"
                 display: AbstractButton.TextUnderIcon
                 font.pixelSize: 11
                 font.capitalization: Font.MixedCase

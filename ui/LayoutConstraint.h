@@ -6,6 +6,8 @@
 // of two competing constraints the one with the higher priority wins.
 class LayoutConstraint : public View {
     Q_OBJECT
+    QML_NAMED_ELEMENT(ConstraintOutlet)
+    QML_UNCREATABLE("outlets belong to screens")
     Q_PROPERTY(int priority READ priority WRITE setPriority NOTIFY changed)
 public:
     using View::View;

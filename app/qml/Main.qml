@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Murvo.Ui
+import Murvo.Toast
 
 // The app's one window, phone-sized.
 ApplicationWindow {
@@ -20,6 +22,24 @@ ApplicationWindow {
         objectName: "rootHost"
         anchors.fill: parent
         controller: app.window ? app.window.rootViewController : null
+    }
+
+    Component {
+        id: toastLayer
+        ToastOverlay { manager: app.toastManager }
+    }
+    Component.onCompleted: ScreenLayers.toastLayer = toastLayer
+
+    // Esc and the mouse's back button go back where a back button is shown.
+    Shortcut {
+        sequences: ["Esc", StandardKey.Back]
+        onActivated: app.goBack()
+    }
+    MouseArea {
+        anchors.fill: parent
+        z: 1000
+        acceptedButtons: Qt.BackButton
+        onClicked: app.goBack()
     }
 
     onFrameSwapped: app.frameShown()

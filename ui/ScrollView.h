@@ -7,6 +7,8 @@
 // A scrolling area whose insets the screen moves out of the keyboard's way.
 class ScrollView : public View {
     Q_OBJECT
+    QML_NAMED_ELEMENT(ScrollOutlet)
+    QML_UNCREATABLE("outlets belong to screens")
     Q_PROPERTY(QMarginsF contentInset READ contentInset WRITE setContentInset NOTIFY changed)
     Q_PROPERTY(QMarginsF scrollIndicatorInsets READ scrollIndicatorInsets WRITE setScrollIndicatorInsets NOTIFY changed)
     // For the layout: the bottom content inset alone.

@@ -1,0 +1,15 @@
+import QtQuick
+import QtQuick.Controls
+import Murvo.Ui
+import Murvo.Settings
+
+// The tab's content arrives with its own screen work; until then it shows its title.
+Item {
+    id: screen
+    required property SettingsViewController controller
+    Label {
+        anchors.centerIn: parent
+        text: screen.controller.title
+        color: Theme.secondaryText
+    }
+}

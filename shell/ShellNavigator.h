@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Navigator.h"
+
+class AppContext;
+
+// The screens of every feature, for the features that open each other's screens.
+class ShellNavigator final : public Navigator {
+public:
+    explicit ShellNavigator(AppContext &context) : m_context(context) {}
+
+    void routeToMainTabBar() override;
+    ViewController *makeAccessCodeStack(bool changeCode) override;
+
+private:
+    AppContext &m_context;
+};

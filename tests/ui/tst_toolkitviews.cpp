@@ -1,0 +1,182 @@
+#include "NavigationController.h"
+#include "SampleScreens.h"
+#include "TestContext.h"
+#include "ViewHarness.h"
+#include "Window.h"
+
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+Q_IMPORT_QML_PLUGIN(Murvo_UiSamplesPlugin)
+
+using namespace std::chrono_literals;
+
+// The toolkit's pieces in their real views, offscreen, worked with the mouse.
+class TestToolkitViews : public QObject {
+    Q_OBJECT
+private slots:
+    void rowsAreCellViewsAndATapSelects();
+    void swipingARowRevealsItsImageActions();
+    void changesKeepTheRowsAndTheScrollPosition();
+    void pagerStripSwitchesPages();
+    void dateFieldOpensItsPicker();
+    void rightBarButtonAndCleanTeardown();
+};
+
+void TestToolkitViews::rowsAreCellViewsAndATapSelects()
+{
+    TestContext t;
+    SampleListViewController screen(*t);
+    ViewHarness views;
+    screen.items = {"первый", "второй"};
+    screen.tableView->reloadData();
+    QVERIFY(views.show(&screen));
+    QQuickItem *row = views.find("tableView_row1");
+    QVERIFY(row);
+    QCOMPARE(views.undrawnOutlets(screen.tableView->cellForRow(1), row), QStringList());
+    QCOMPARE(views.findIn(row, "lblTitle")->property("text").toString(), QStringLiteral("второй"));
+    QVERIFY(views.findIn(views.find("tableView_row2"), "btn"));
+    QVERIFY(views.clickItem(row));
+    QCOMPARE(screen.log, QStringList{"select 1"});
+    VERIFY_NO_QML_WARNINGS(views);
+}
+
+void TestToolkitViews::swipingARowRevealsItsImageActions()
+{
+    TestContext t;
+    SampleListViewController screen(*t);
+    ViewHarness views;
+    screen.items = {"первый"};
+    screen.tableView->reloadData();
+    QVERIFY(views.show(&screen));
+    QQuickItem *row = views.find("tableView_row0");
+    QVERIFY(row);
+    QVERIFY(!views.find("tableView_row0_swipe1"));
+    // A real drag to the left with the mouse opens the row.
+    QVERIFY(views.drag(row, -300));
+    QTRY_VERIFY(views.find("tableView_row0_swipe1"));
+    QQuickItem *trash = views.find("tableView_row0_swipe1");
+    QVERIFY(trash->width() >= 44);
+    QVERIFY(views.clickItem(trash));
+    QCOMPARE(screen.log, QStringList{"swipe 0 1"});
+    // The add row has nothing to reveal.
+    QVERIFY(views.drag(views.find("tableView_row1"), -300));
+    QVERIFY(!views.find("tableView_row1_swipe0"));
+    VERIFY_NO_QML_WARNINGS(views);
+}
+
+void TestToolkitViews::changesKeepTheRowsAndTheScrollPosition()
+{
+    TestContext t;
+    SampleListViewController screen(*t);
+    ViewHarness views;
+    for (int i = 0; i < 200; ++i)
+        screen.items << QStringLiteral("строка %1").arg(i);
+    screen.tableView->reloadData();
+    QVERIFY(views.show(&screen));
+    QQuickItem *list = views.find("tableView");
+    QVERIFY(list);
+    list->setProperty("contentY", 3000);
+    views.settle();
+    QQuickItem *row = views.find("tableView_row60");
+    QVERIFY(row);
+
+    // A change inside one cell redraws that row only.
+    auto *cell = screen.tableView->cellAt<SampleTextViewCell>(60);
+    cell->lblTitle->setText(QStringLiteral("изменено"));
+    views.settle();
+    QCOMPARE(views.find("tableView_row60"), row);
+    QCOMPARE(views.findIn(row, "lblTitle")->property("text").toString(), QStringLiteral("изменено"));
+
+    // A reload with more rows keeps the list where it was and the rows it drew.
+    screen.items << QStringLiteral("ещё");
+    screen.tableView->reloadData();
+    views.settle();
+    QCOMPARE(list->property("contentY").toReal(), 3000.0);
+    QCOMPARE(views.find("tableView_row60"), row);
+    QCOMPARE(views.findIn(row, "lblTitle")->property("text").toString(), QStringLiteral("строка 60"));
+    VERIFY_NO_QML_WARNINGS(views);
+}
+
+void TestToolkitViews::pagerStripSwitchesPages()
+{
+    TestContext t;
+    QStringList log;
+    Window window(*t);
+    ViewHarness views;
+    auto *pager = new SamplePagerViewController(*t, 2, log);
+    window.setRootViewController(new NavigationController(*t, pager));
+    QVERIFY(views.show(window.rootViewController()));
+    t.clock->advance(0ms);
+    views.settle(20);
+    QCOMPARE(pager->currentIndex(), 2);
+    QQuickItem *strip = views.find("pagerTab0");
+    QVERIFY(strip);
+    QVERIFY(views.click("pagerTab0"));
+    QCOMPARE(pager->currentIndex(), 0);
+    QTRY_COMPARE(views.find("selectedBar")->x(), 0.0);
+    // Swiping the pages sideways does nothing while it is switched off.
+    QVERIFY(views.drag(views.find("lblName"), -300));
+    QCOMPARE(pager->currentIndex(), 0);
+    VERIFY_NO_QML_WARNINGS(views);
+}
+
+void TestToolkitViews::dateFieldOpensItsPicker()
+{
+    TestContext t;
+    SampleFormViewController form(*t);
+    ViewHarness views;
+    QVERIFY(views.show(&form));
+    QVERIFY(views.click("startDate"));
+    QTRY_VERIFY(views.find("monthGrid"));
+    QCOMPARE(views.find("monthTitle")->property("text").toString().contains("2019"), true);
+    // Tap the 20th of the month shown.
+    QQuickItem *grid = views.find("monthGrid");
+    QQuickItem *day = nullptr;
+    std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+        if (!day && item->property("text").toString() == QLatin1String("20") && item->opacity() == 1.0)
+            day = item;
+        for (QQuickItem *c : item->childItems())
+            walk(c);
+    };
+    walk(grid);
+    QVERIFY(day);
+    QVERIFY(views.clickItem(day));
+    QCOMPARE(form.startDate->text(), QStringLiteral("2019-03-20"));
+    QCOMPARE(views.find("startDate")->property("text").toString(), QStringLiteral("2019-03-20"));
+    QVERIFY(views.click("pickerDone"));
+    QTRY_VERIFY(!views.find("monthGrid"));
+    VERIFY_NO_QML_WARNINGS(views);
+}
+
+void TestToolkitViews::rightBarButtonAndCleanTeardown()
+{
+    TestContext t;
+    Window window(*t);
+    ViewHarness views;
+    auto *list = new SampleListViewController(*t);
+    auto *nav = new NavigationController(*t, list);
+    window.setRootViewController(nav);
+    QVERIFY(views.show(nav));
+    QVERIFY(views.click("btnFilter"));
+    QCOMPARE(list->log, QStringList{"filter"});
+
+    // Screens come and go, with animations, while their views still show them.
+    for (int i = 0; i < 3; ++i) {
+        auto *form = new SampleFormViewController(*t);
+        nav->pushViewController(form, true);
+        views.settle();
+        QVERIFY(views.find("startDate"));
+        nav->popViewController(true);
+        views.settle(3);
+    }
+    QTRY_VERIFY(!views.find("startDate"));
+    nav->setViewControllers({new SampleFormViewController(*t)}, false);
+    views.settle(10);
+    VERIFY_NO_QML_WARNINGS(views);
+}
+
+QTEST_MAIN(TestToolkitViews)
+#include "tst_toolkitviews.moc"
