@@ -330,7 +330,7 @@ void TestAPIRouter::eventRecord()
 
     // Without a readable documents folder the install time is the event's own time.
     DeviceInfo device = t->device();
-    device.documentsCreated.reset();
+    device.appDataCreated.reset();
     t->setDevice(device);
     const QJsonObject unknownInstall = build("start app", "");
     QCOMPARE(unknownInstall.value("firstInstallTime"), unknownInstall.value("actiontime"));
