@@ -209,18 +209,18 @@ void TestOAuthHelper::formToken()
 void TestOAuthHelper::authorizationCode_data()
 {
     QTest::addColumn<QByteArray>("query");
-    QTest::addColumn<QByteArray>("code");
+    QTest::addColumn<QByteArray>("posted"); // as it stands in the exchange's form body
     QTest::newRow("code before state") << QByteArray("code=AUTH1&state=S1") << QByteArray("AUTH1");
-    QTest::newRow("not decoded") << QByteArray("code=A%2FB&state=S1") << QByteArray("A%2FB");
+    QTest::newRow("not decoded, not encoded again") << QByteArray("code=A%2FB+C&state=S1") << QByteArray("A%2FB+C");
     QTest::newRow("up to the state, whatever is between") << QByteArray("code=C1&x=1&state=S1")
-                                                          << QByteArray("C1&x=1");
+                                                          << QByteArray("C1%26x%3D1");
     QTest::newRow("first code=") << QByteArray("x=1&code=C2&state=S1&code=C3") << QByteArray("C2");
 }
 
 void TestOAuthHelper::authorizationCode()
 {
     QFETCH(QByteArray, query);
-    QFETCH(QByteArray, code);
+    QFETCH(QByteArray, posted);
     FakeBackend b;
     b.loginLocation = b.codeAddress(query);
     TestContext t(b.config);
@@ -228,9 +228,8 @@ void TestOAuthHelper::authorizationCode()
     Outcome out;
     start(t, 7, out);
     QTRY_COMPARE(t->store().text(Keys::AccessToken), QStringLiteral("acc-1"));
-    const QUrlQuery form(QString::fromLatin1(b.requests("POST", "/oauth/token").last().body));
-    QCOMPARE(form.queryItemValue("code", QUrl::FullyDecoded), QString::fromUtf8(code));
-    QCOMPARE(form.queryItemValue("grant_type"), QStringLiteral("authorization_code"));
+    const QByteArray body = b.requests("POST", "/oauth/token").last().body;
+    QVERIFY2(body.startsWith("grant_type=authorization_code&code=" + posted + "&client_id=murvoUser&"), body);
 }
 
 void TestOAuthHelper::failedSecondAuthorizationDoesNotStopTheExchange()
