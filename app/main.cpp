@@ -171,12 +171,7 @@ int main(int argc, char *argv[])
         return fail(QStringLiteral("the user interface could not be loaded"));
     auto *quickWindow = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
 
-    QObject::connect(&app, &QGuiApplication::applicationStateChanged, &delegate, [&delegate](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationActive)
-            delegate.didBecomeActive();
-        else
-            delegate.willResignActive();
-    });
+    QObject::connect(&app, &QGuiApplication::applicationStateChanged, &delegate, &AppDelegate::applicationStateChanged);
 
     std::unique_ptr<AutomationServer> automation;
     if (parser.isSet(automationOption)) {

@@ -350,8 +350,10 @@ std::optional<Parameters> APIRouter::parameters(AppContext &context) const
         return Parameters{{QStringLiteral("body"), body}};
     }
     case C::checkCodeToken: {
+        // The code comes out of the redirect address already form-encoded; escaping it
+        // again would turn "A%2FB" into "A%252FB".
         const QString body = QStringLiteral("grant_type=authorization_code&code=")
-            + QString::fromLatin1(ParameterEncoding::escapeStrict(text(0)))
+            + QString::fromLatin1(ParameterEncoding::escapeFormSeparators(text(0)))
             + QStringLiteral("&client_id=murvoUser&redirect_uri=")
             + QString::fromLatin1(ParameterEncoding::escapeStrict(config.redirectAddress()));
         return Parameters{{QStringLiteral("body"), body}};

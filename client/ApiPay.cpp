@@ -17,7 +17,10 @@ struct Call {
     bool mayRenew;
     ApiPay::Deliver deliver;
     ApiPay::OnError onError;
-    QByteArray sentAuthorization;
+    QByteArray sentAuthorization{};
+    int sessionWhenSent = 0;        // how many sessions had ended when the call left
+    bool repeatedForNewCredentials = false;
+    ApiPay::OnError onNoAnswer;     // optional: failures without any answer
 };
 
 void start(AppContext &context, std::shared_ptr<Call> call);
@@ -36,10 +39,11 @@ void fail(const Call &call, const QString &text)
     call.onError(text);
 }
 
-void repeat(AppContext &context, const std::shared_ptr<Call> &call)
+void repeat(AppContext &context, const std::shared_ptr<Call> &call, bool forNewCredentials = false)
 {
     auto again = std::make_shared<Call>(*call);
     again->mayRenew = false;
+    again->repeatedForNewCredentials = call->repeatedForNewCredentials || forNewCredentials;
     // The session check's repeat is an ordinary chips request: no answer at all now
     // reaches the error callback instead of the error screen.
     if (again->judge == ApiPay::Judge::CheckToken)
@@ -47,8 +51,26 @@ void repeat(AppContext &context, const std::shared_ptr<Call> &call)
     start(context, again);
 }
 
+// A repeat that left before another call's renewal stored new tokens: its rejection says
+// nothing about them, so it goes once more with the current ones. Should even that one be
+// overtaken by yet another renewal, the screen hears of the rejection.
+void rejectedWithOldCredentials(AppContext &context, const std::shared_ptr<Call> &call, const QString &message)
+{
+    if (!call->repeatedForNewCredentials) {
+        repeat(context, call, true);
+        return;
+    }
+    fail(*call, message);
+}
+
 void rejected(AppContext &context, const std::shared_ptr<Call> &call, const QString &message)
 {
+    // Several calls may be rejected together; the session ends once, by the first, and
+    // that restart is the outcome of the others.
+    if (context.endedSessions() != call->sessionWhenSent) {
+        qCInfo(lcApi) << "rejected after the session ended; nothing more to do for" << call->router.name();
+        return;
+    }
     const bool credentialsChanged = authorizationNow(context, call->router) != call->sentAuthorization;
     if (call->mayRenew) {
         // Renewed by another call since this one left: use the new token straight away.
@@ -58,9 +80,8 @@ void rejected(AppContext &context, const std::shared_ptr<Call> &call, const QStr
             TokenRenewal::of(context).renew([&context, call] { repeat(context, call); });
         return;
     }
-    // Several repeats may be rejected together; the session ends once, by the first.
     if (credentialsChanged) {
-        qCInfo(lcApi) << "rejected again after the session changed; nothing more to do for" << call->router.name();
+        rejectedWithOldCredentials(context, call, message);
         return;
     }
     // Signed out already: there is no session to end, and starting over would only ask
@@ -113,6 +134,31 @@ void judgeBody(AppContext &context, const std::shared_ptr<Call> &call, const QBy
     }
 }
 
+// An answer that arrived whole but without a body. A call that wants no record succeeds
+// on it; one that wants a record hears "obj == null!!!" as for any other body that is not
+// one. A 401 still goes to renewal; account lookups keep the transfer's error text.
+bool judgedAsEmptyAnswer(AppContext &context, const std::shared_ptr<Call> &call, const HttpOutcome &outcome)
+{
+    if (outcome.networkError || !outcome.hasResponse || !outcome.body.isEmpty())
+        return false;
+    switch (call->judge) {
+    case ApiPay::Judge::Request:
+        if (outcome.status >= 400)
+            return false;
+        call->deliver(QByteArray());
+        return true;
+    case ApiPay::Judge::Record:
+    case ApiPay::Judge::CheckToken:
+        if (outcome.status == 401)
+            return false;
+        judgeBody(context, call, outcome.body);
+        return true;
+    case ApiPay::Judge::Account:
+        break;
+    }
+    return false;
+}
+
 void judgeTransportFailure(AppContext &context, const std::shared_ptr<Call> &call, const HttpOutcome &outcome)
 {
     if (call->judge != ApiPay::Judge::Account && outcome.hasResponse && outcome.status == 401) {
@@ -126,7 +172,12 @@ void judgeTransportFailure(AppContext &context, const std::shared_ptr<Call> &cal
         context.requestErrorScreen();
         return;
     }
-    fail(*call, outcome.errorText.isEmpty() ? QStringLiteral("Other error") : outcome.errorText);
+    const QString text = outcome.errorText.isEmpty() ? QStringLiteral("Other error") : outcome.errorText;
+    if (call->onNoAnswer && (outcome.networkError || !outcome.hasResponse)) {
+        call->onNoAnswer(text);
+        return;
+    }
+    fail(*call, text);
 }
 
 void start(AppContext &context, std::shared_ptr<Call> call)
@@ -145,18 +196,15 @@ void start(AppContext &context, std::shared_ptr<Call> call)
     }
     const URLRequest &request = std::get<URLRequest>(built);
     call->sentAuthorization = request.header("Authorization");
+    call->sessionWhenSent = context.endedSessions();
     QPointer<AppContext> guard(&context);
     HttpTransport::perform(context, request, HttpTransport::Redirects::SameOrigin,
                            [guard, call](const HttpOutcome &outcome) {
                                if (!guard)
                                    return;
                                AppContext &ctx = *guard;
-                               // A bodiless success is still success for a call that wants no record.
-                               if (call->judge == ApiPay::Judge::Request && !outcome.networkError
-                                   && outcome.hasResponse && outcome.status < 400 && outcome.body.isEmpty()) {
-                                   call->deliver(QByteArray());
+                               if (judgedAsEmptyAnswer(ctx, call, outcome))
                                    return;
-                               }
                                if (outcome.transportFailed())
                                    judgeTransportFailure(ctx, call, outcome);
                                else
@@ -185,9 +233,14 @@ void logOnly(AppContext &context, const APIRouter &router, const QLoggingCategor
 } // namespace
 
 void ApiPay::execute(AppContext &context, const APIRouter &router, Judge judge, bool mayRenew, Deliver deliver,
-                     OnError onError)
+                     OnError onError, OnError onNoAnswer)
 {
-    start(context, std::make_shared<Call>(Call{router, judge, mayRenew, std::move(deliver), std::move(onError), {}}));
+    start(context, std::make_shared<Call>(Call{.router = router,
+                                               .judge = judge,
+                                               .mayRenew = mayRenew,
+                                               .deliver = std::move(deliver),
+                                               .onError = std::move(onError),
+                                               .onNoAnswer = std::move(onNoAnswer)}));
 }
 
 void ApiPay::send(AppContext &context, const APIRouter &router)
@@ -210,7 +263,8 @@ void ApiPay::request(AppContext &context, const APIRouter &router, bool mayRenew
             std::move(onError));
 }
 
-void ApiPay::requestAccount(AppContext &context, const APIRouter &router, OnRecord<Account> onSuccess, OnError onError)
+void ApiPay::requestAccount(AppContext &context, const APIRouter &router, OnRecord<Account> onSuccess, OnError onError,
+                            OnError onNoAnswer)
 {
     execute(context, router, Judge::Account, false,
             [onSuccess = std::move(onSuccess)](const QByteArray &body) {
@@ -220,7 +274,7 @@ void ApiPay::requestAccount(AppContext &context, const APIRouter &router, OnReco
                 onSuccess(*account);
                 return true;
             },
-            std::move(onError));
+            std::move(onError), std::move(onNoAnswer));
 }
 
 void ApiPay::registerAccount(AppContext &context, const QString &uuid, const QString &phone,

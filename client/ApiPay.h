@@ -42,9 +42,11 @@ public:
                 std::move(onError));
     }
 
-    // Account lookups never renew: every application error goes to the screen.
+    // Account lookups never renew: every application error goes to the screen. With
+    // `onNoAnswer`, a request that got no answer at all (unreachable, cut off, timed out)
+    // goes there instead of `onError`, so a screen can tell it from the backend's "no".
     static void requestAccount(AppContext &context, const APIRouter &router, OnRecord<Account> onSuccess,
-                               OnError onError);
+                               OnError onError, OnError onNoAnswer = {});
     static void registerAccount(AppContext &context, const QString &uuid, const QString &phone,
                                 const QString &confirmationCode, const QString &firstName,
                                 const QString &middleName, const QString &lastName, OnRecord<Account> onSuccess,
@@ -61,5 +63,5 @@ public:
 
 private:
     static void execute(AppContext &context, const APIRouter &router, Judge judge, bool mayRenew, Deliver deliver,
-                        OnError onError);
+                        OnError onError, OnError onNoAnswer = {});
 };

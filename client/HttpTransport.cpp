@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "ClientLogging.h"
+#include "ContentDecoding.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -40,6 +41,33 @@ QSslConfiguration sslFor(const AppContext &context, const QUrl &url)
     return ssl;
 }
 
+QNetworkRequest::RedirectPolicy policyFor(HttpTransport::Redirects redirects)
+{
+    switch (redirects) {
+    case HttpTransport::Redirects::SameOrigin:
+        return QNetworkRequest::SameOriginRedirectPolicy;
+    case HttpTransport::Redirects::Manual:
+        break;
+    }
+    return QNetworkRequest::ManualRedirectPolicy;
+}
+
+// With its own Accept-Encoding a request gets the answer as sent; unpack it here.
+void unpackBody(QNetworkReply *reply, HttpOutcome &outcome)
+{
+    const QByteArray coding = reply->rawHeader("Content-Encoding");
+    if (coding.isEmpty())
+        return;
+    if (auto unpacked = ContentDecoding::unpack(coding, outcome.body, HttpTransport::maxUnpackedBody)) {
+        outcome.body = *unpacked;
+        return;
+    }
+    outcome.body.clear();
+    outcome.networkError = true;
+    outcome.errorText = QStringLiteral("The answer (Content-Encoding: %1) could not be unpacked.")
+                            .arg(QString::fromLatin1(coding));
+}
+
 } // namespace
 
 namespace HttpTransport {
@@ -48,16 +76,11 @@ void perform(AppContext &context, const URLRequest &request, Redirects redirects
              std::function<void(const HttpOutcome &)> done)
 {
     QNetworkRequest qrequest(request.url);
-    for (const auto &[name, value] : request.headers) {
-        // Qt only unpacks compressed answers when it asks for them itself, and it does
-        // ask for gzip and deflate; our own copy of the header would leave bodies packed.
-        if (name.compare("Accept-Encoding", Qt::CaseInsensitive) == 0)
-            continue;
+    // Qt keeps a request's own Accept-Encoding as it is, and then leaves the body packed.
+    const bool unpacksItself = !request.header("Accept-Encoding").isNull();
+    for (const auto &[name, value] : request.headers)
         qrequest.setRawHeader(name, value);
-    }
-    qrequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                          redirects == Redirects::SameOrigin ? QNetworkRequest::SameOriginRedirectPolicy
-                                                             : QNetworkRequest::NoLessSafeRedirectPolicy);
+    qrequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, policyFor(redirects));
     qrequest.setAttribute(QNetworkRequest::CookieLoadControlAttribute,
                           request.handlesCookies ? QNetworkRequest::Automatic : QNetworkRequest::Manual);
     qrequest.setAttribute(QNetworkRequest::CookieSaveControlAttribute,
@@ -75,7 +98,8 @@ void perform(AppContext &context, const URLRequest &request, Redirects redirects
     });
     QPointer<Scheduler> scheduler(&context.scheduler());
 
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, timer, scheduler, timedOut, done = std::move(done)] {
+    QObject::connect(reply, &QNetworkReply::finished, reply,
+                     [reply, timer, scheduler, timedOut, unpacksItself, done = std::move(done)] {
         reply->deleteLater();
         if (scheduler)
             scheduler->cancel(timer);
@@ -85,6 +109,7 @@ void perform(AppContext &context, const URLRequest &request, Redirects redirects
         outcome.hasResponse = status.isValid();
         outcome.status = status.toInt();
         outcome.finalUrl = reply->url();
+        outcome.location = reply->rawHeader("Location");
         const QNetworkReply::NetworkError error = reply->error();
         if (*timedOut) {
             outcome.networkError = true;
@@ -96,6 +121,8 @@ void perform(AppContext &context, const URLRequest &request, Redirects redirects
             outcome.body = reply->readAll();
             if (error != QNetworkReply::NoError)
                 outcome.errorText = reply->errorString();
+            if (unpacksItself)
+                unpackBody(reply, outcome);
         }
         qCDebug(lcApi).noquote() << reply->operation() << reply->url().toString(QUrl::RemoveQuery) << "->"
                                  << (outcome.hasResponse ? QString::number(outcome.status) : QStringLiteral("no answer"))

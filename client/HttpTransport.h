@@ -14,6 +14,7 @@ struct HttpOutcome {
     int status = 0;
     QByteArray body;          // only for answers that arrived whole
     QUrl finalUrl;            // the address after redirects
+    QByteArray location;      // a redirect answer's Location header, as sent
     bool networkError = false; // failed below HTTP (refused, reset, cut off, timed out, TLS, redirects)
     QString errorText;        // the failure's description; empty when there is none
 
@@ -28,10 +29,12 @@ namespace HttpTransport {
 
 enum class Redirects {
     SameOrigin, // a request carrying our credentials never follows a redirect elsewhere
-    Follow,     // the sign-in pages hop from the authorization server to the redirect page
+    Manual,     // a redirect answer is the outcome; the caller sends the next hop itself
 };
 
 constexpr int timeoutSeconds = 60;
+// A request that names its own Accept-Encoding gets its answer unpacked here, up to this size.
+constexpr qsizetype maxUnpackedBody = 64 * 1024 * 1024;
 
 void perform(AppContext &context, const URLRequest &request, Redirects redirects,
              std::function<void(const HttpOutcome &)> done);

@@ -23,11 +23,16 @@ bool isValidUnicode(const QString &text)
     return true;
 }
 
+// The fewest digits that read back as the same value, always in plain decimal form: a
+// backend that binds amounts to decimal types may refuse or misread "1e+05".
 template <typename F>
 QByteArray shortest(F value)
 {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    // Fixed notation of the largest double or the smallest subnormal needs a few hundred.
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (result.ec != std::errc())
+        return QByteArray();
     return QByteArray(buffer, result.ptr - buffer);
 }
 
@@ -103,6 +108,19 @@ QByteArray numberText(double value)
 QByteArray escapeStrict(const QString &text)
 {
     return text.toUtf8().toPercentEncoding();
+}
+
+QByteArray escapeFormSeparators(const QString &encodedText)
+{
+    QByteArray out;
+    for (const char c : encodedText.toUtf8()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte > 0x20 && byte < 0x7f && c != '&' && c != '=' && c != '#')
+            out += c;
+        else
+            out += '%' + QByteArray::number(byte, 16).toUpper().rightJustified(2, '0');
+    }
+    return out;
 }
 
 std::variant<QByteArray, ParameterEncodingError> query(const Parameters &parameters)

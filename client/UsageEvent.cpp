@@ -25,7 +25,7 @@ Parameters record(AppContext &context, const QString &action, const QString &que
     const qint64 count = takeCount(context.store(), action);
     const DeviceInfo &device = context.device();
     const QDateTime now = context.now();
-    const QDateTime installed = device.documentsCreated ? device.documentsCreated->toTimeZone(context.timeZone()) : now;
+    const QDateTime installed = device.appDataCreated ? device.appDataCreated->toTimeZone(context.timeZone()) : now;
     return {
         {QStringLiteral("action"), action},
         {QStringLiteral("quary"), query},

@@ -47,6 +47,7 @@ void resetSession(AppContext &context, bool restart)
     store.setString(Keys::AccessToken, QString());
     store.setString(Keys::RefreshToken, QString());
     store.remove(Keys::UserInfo);
+    context.countEndedSession();
     if (restart)
         context.requestRestart();
 }

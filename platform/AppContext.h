@@ -65,6 +65,11 @@ public:
     QObject *window() const { return m_window; }
     void setWindow(QObject *window) { m_window = window; }
 
+    // How many times the stored session was cleared in this run: a request rejected after
+    // its session ended has nothing left to renew or repeat.
+    int endedSessions() const { return m_endedSessions; }
+    void countEndedSession() { ++m_endedSessions; }
+
     // Asks the window to start over at the welcome screen (after the session was cleared).
     void requestRestart() { emit restartRequested(); }
     // Asks the window to show the error screen as its whole root.
@@ -84,6 +89,7 @@ private:
     QNetworkAccessManager *m_network = nullptr;
     QPointer<QObject> m_window;
     Navigator *m_navigator = nullptr;
+    int m_endedSessions = 0;
     std::unique_ptr<Haptics> m_haptics;
     std::unique_ptr<Biometrics> m_biometrics;
     std::unique_ptr<BackgroundTasks> m_backgroundTasks;

@@ -1,6 +1,7 @@
 #include "DeviceInfo.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -37,7 +38,19 @@ QString vendor()
 
 } // namespace
 
-DeviceInfo DeviceInfo::current()
+std::optional<QDateTime> DeviceInfo::folderCreated(const QString &folder)
+{
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return std::nullopt;
+    const QFileInfo info(folder);
+    if (const QDateTime born = info.birthTime(); born.isValid())
+        return born;
+    if (const QDateTime changed = info.lastModified(); changed.isValid())
+        return changed;
+    return std::nullopt;
+}
+
+DeviceInfo DeviceInfo::current(const QString &appDataFolder)
 {
     DeviceInfo info;
     info.manufacturer = vendor();
@@ -48,9 +61,8 @@ DeviceInfo DeviceInfo::current()
             info.screenSize = screen->size();
     }
     info.appVersion = QCoreApplication::applicationVersion();
-    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QDateTime born = QFileInfo(docs).birthTime();
-    if (born.isValid())
-        info.documentsCreated = born;
+    // The app's own folder, not a shared one: the same for every app and every reinstall
+    // would say nothing about this installation.
+    info.appDataCreated = folderCreated(appDataFolder);
     return info;
 }

@@ -32,17 +32,29 @@ bool AppDelegate::didFinishLaunching()
 
 void AppDelegate::willResignActive()
 {
+    m_active = false;
     m_time = m_context.now();
 }
 
 void AppDelegate::didBecomeActive()
 {
+    m_active = true;
     const qint64 elapsed = m_time.secsTo(m_context.now());
     if (!m_window || !qobject_cast<MyUITabBarController *>(m_window->rootViewController()))
         return;
     if (elapsed <= lockGraceSeconds || isAccessCodeShown(m_context))
         return;
     presentOverRoot(m_context, makeAccessCodeStack(m_context, false));
+}
+
+void AppDelegate::applicationStateChanged(Qt::ApplicationState state)
+{
+    if (state == Qt::ApplicationActive) {
+        if (!m_active)
+            didBecomeActive();
+    } else if (m_active) {
+        willResignActive();
+    }
 }
 
 bool AppDelegate::openURL(const QUrl &url)

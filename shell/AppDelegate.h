@@ -33,6 +33,11 @@ public:
     void didBecomeActive();
     bool openURL(const QUrl &url);
 
+    // The platform's application state. Only leaving the active state counts as resigning:
+    // platforms report several inactive states in a row (inactive, then hidden or
+    // suspended, maybe much later), and the time away runs from the first of them.
+    void applicationStateChanged(Qt::ApplicationState state);
+
 private:
     void restart();
     void showErrorScreen();
@@ -41,4 +46,5 @@ private:
     ShellNavigator m_navigator;
     QPointer<Window> m_window;
     QDateTime m_time;
+    bool m_active = false;
 };

@@ -7,16 +7,21 @@
 #include "OAuthHelper.h"
 #include "PhoneFormatting.h"
 #include "SettingsKeys.h"
+#include "ShowWaiting.h"
 #include "SignInColors.h"
 
 #include <QPointer>
 
 namespace {
 
-// The sign-in chain often fails without a word; an empty box would tell the user nothing.
-QString noticeFor(const QString &message)
+// The backend and the sign-in chain often fail without a word; an empty box would tell
+// the user nothing.
+const QString registrationFailed = QStringLiteral("Не удалось зарегистрироваться. Попробуйте ещё раз");
+const QString signInFailed = QStringLiteral("Не удалось войти. Попробуйте ещё раз");
+
+QString noticeFor(const QString &message, const QString &whenSilent)
 {
-    return message.isEmpty() ? QStringLiteral("Не удалось войти. Попробуйте ещё раз") : message;
+    return message.isEmpty() ? whenSilent : message;
 }
 
 } // namespace
@@ -57,10 +62,14 @@ void ConfirmRegistrationViewController::viewDidLoad()
 
 void ConfirmRegistrationViewController::onNext()
 {
+    if (m_busy)
+        return;
+    if (m_registered) {
+        signIn();
+        return;
+    }
     AppContext &ctx = context();
-    ++m_running;
-    loading->setHidden(false);
-    loading->startAnimating();
+    setBusy(true);
     QPointer<ConfirmRegistrationViewController> self(this);
     ApiPay::registerAccount(
         ctx, uuid, ctx.store().text(Keys::UserPhoneId), code, name, middlename, surname,
@@ -76,42 +85,47 @@ void ConfirmRegistrationViewController::onNext()
             ApiPay::sendStat(ctx, QStringLiteral("error"), QStringLiteral("registerAccount: ") + message);
             if (!self)
                 return;
-            self->busyEnded();
+            self->setBusy(false);
             makeToast(self, message.contains(QStringLiteral("Код подтверждения"))
                                 ? QStringLiteral("Неверный код подтверждения")
-                                : noticeFor(message));
+                                : noticeFor(message, registrationFailed));
         });
 }
 
 void ConfirmRegistrationViewController::registered(quint64 accountId)
 {
     AppContext &ctx = context();
+    m_registered = true;
     ctx.store().setString(Keys::UserAccountId, QString::number(accountId));
     ApiPay::sendStat(ctx, QStringLiteral("add email"), email);
+    signIn();
+}
+
+void ConfirmRegistrationViewController::signIn()
+{
+    AppContext &ctx = context();
     const auto value = parseConfirmationCode(code);
     if (!value || *value < 1) {
-        busyEnded();
+        setBusy(false);
         makeToast(this, QStringLiteral("Введите код"));
         return;
     }
+    setBusy(true);
     QPointer<ConfirmRegistrationViewController> self(this);
     // Success replaces the whole window, this screen included; only failure comes back.
     OAuthHelper::step1(ctx, *value, [self, &ctx](const QString &message) {
         ApiPay::sendStat(ctx, QStringLiteral("error"), QStringLiteral("OAuthHelper.step1: ") + message);
         if (!self)
             return;
-        self->busyEnded();
-        makeToast(self, noticeFor(message));
+        self->setBusy(false);
+        makeToast(self, noticeFor(message, signInFailed));
     });
 }
 
-void ConfirmRegistrationViewController::busyEnded()
+void ConfirmRegistrationViewController::setBusy(bool busy)
 {
-    if (--m_running > 0)
-        return;
-    m_running = 0;
-    loading->stopAnimating();
-    loading->setHidden(true);
+    m_busy = busy;
+    showWaiting(btnNext, loading, busy);
 }
 
 void ConfirmRegistrationViewController::onBack()

@@ -47,8 +47,11 @@ protected:
 
 private:
     void registered(quint64 accountId);
-    void busyEnded();
+    void signIn();
+    void setBusy(bool busy);
 
-    // Requests still running: the button stays usable, so there can be several.
-    int m_running = 0;
+    // A registration or sign-in is running: a double tap would register twice.
+    bool m_busy = false;
+    // The account exists: trying again only signs in.
+    bool m_registered = false;
 };

@@ -6,6 +6,7 @@
 #include "OAuthHelper.h"
 #include "PhoneFormatting.h"
 #include "SettingsKeys.h"
+#include "ShowWaiting.h"
 #include "SignInColors.h"
 
 #include <QPointer>
@@ -59,6 +60,8 @@ void InputCodeViewController::refuse()
 
 void InputCodeViewController::onNext()
 {
+    if (m_signingIn)
+        return;
     endEditing();
     const auto code = parseConfirmationCode(editCode->text());
     if (!code || *code < 1) {
@@ -67,27 +70,22 @@ void InputCodeViewController::onNext()
     }
     AppContext &ctx = context();
     ApiPay::sendStat(ctx, QStringLiteral("btn click"), QStringLiteral("autorization check code"));
-    ++m_running;
-    loading->setHidden(false);
-    loading->startAnimating();
+    setBusy(true);
     QPointer<InputCodeViewController> self(this);
     // Success replaces the whole window, this screen included; only failure comes back.
     OAuthHelper::step1(ctx, *code, [self, &ctx](const QString &message) {
         ApiPay::sendStat(ctx, QStringLiteral("error"), QStringLiteral("OAuthHelper.step1: ") + message);
         if (!self)
             return;
-        self->signInEnded();
+        self->setBusy(false);
         self->refuse();
     });
 }
 
-void InputCodeViewController::signInEnded()
+void InputCodeViewController::setBusy(bool busy)
 {
-    if (--m_running > 0)
-        return;
-    m_running = 0;
-    loading->stopAnimating();
-    loading->setHidden(true);
+    m_signingIn = busy;
+    showWaiting(btnNext, loading, busy);
 }
 
 void InputCodeViewController::onBack()

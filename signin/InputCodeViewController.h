@@ -34,8 +34,9 @@ protected:
 
 private:
     void refuse();
-    void signInEnded();
+    void setBusy(bool busy);
 
-    // Sign-in attempts still running: the button stays usable, so there can be several.
-    int m_running = 0;
+    // A sign-in chain is running. A second one would delete the first one's cookies and
+    // both would fail, so the button waits for it.
+    bool m_signingIn = false;
 };

@@ -8,6 +8,7 @@
 #include "PhoneFormatting.h"
 #include "RegisterAccountViewController.h"
 #include "SettingsKeys.h"
+#include "ShowWaiting.h"
 #include "SignInColors.h"
 #include "SignInLogging.h"
 
@@ -16,7 +17,10 @@
 
 namespace {
 constexpr int completeLength = 15;
-}
+const QString incompleteNumberText = QStringLiteral("Введите номер мобильного телефона полностью: 10 цифр после +7");
+const QString noConnectionText =
+    QStringLiteral("Нет связи с сервером. Проверьте подключение к интернету и попробуйте ещё раз");
+} // namespace
 
 InputNumberViewController::InputNumberViewController(AppContext &context, QObject *parent)
     : ViewController(context, parent)
@@ -27,7 +31,7 @@ InputNumberViewController::InputNumberViewController(AppContext &context, QObjec
     btnLogin = addOutlet<Button>(QStringLiteral("btnLogin"));
     btnLogin->setTitle(QStringLiteral("Получить код"));
     errorText = addOutlet<Label>(QStringLiteral("errorText"));
-    errorText->setText(QStringLiteral("Введите номер мобильного телефона полностью: 10 цифр после +7"));
+    errorText->setText(incompleteNumberText);
     errorText->setHidden(true);
     loading = addOutlet<ActivityIndicator>(QStringLiteral("loading"));
     loading->setHidden(true);
@@ -54,13 +58,21 @@ bool InputNumberViewController::phoneFieldChange(const QString &current, int pos
 {
     QString edited = current;
     edited.replace(position, removed, replacement);
-    const QString shown = formatByMask(phoneMask, current, edited);
+    const QString shown = formatByMask(phoneMask, current, phoneFieldInput(current, edited));
     editPhoneNumber->setText(shown);
     const bool complete = shown.size() >= completeLength;
-    errorText->setHidden(complete);
+    showError(complete ? QString() : incompleteNumberText);
     paintLogin(complete);
     // The mask has written the text itself.
     return false;
+}
+
+// One label for both troubles: an incomplete number and a backend out of reach.
+void InputNumberViewController::showError(const QString &text)
+{
+    if (!text.isEmpty())
+        errorText->setText(text);
+    errorText->setHidden(text.isEmpty());
 }
 
 void InputNumberViewController::paintLogin(bool ready)
@@ -70,12 +82,7 @@ void InputNumberViewController::paintLogin(bool ready)
 
 void InputNumberViewController::setBusy(bool busy)
 {
-    btnLogin->setEnabled(!busy);
-    loading->setHidden(!busy);
-    if (busy)
-        loading->startAnimating();
-    else
-        loading->stopAnimating();
+    showWaiting(btnLogin, loading, busy);
 }
 
 void InputNumberViewController::onNext()
@@ -83,13 +90,13 @@ void InputNumberViewController::onNext()
     endEditing();
     const QString text = editPhoneNumber->text();
     if (text.size() < completeLength) {
-        errorText->setHidden(false);
+        showError(incompleteNumberText);
         paintLogin(false);
         return;
     }
     AppContext &ctx = context();
     ApiPay::sendStat(ctx, QStringLiteral("btn click"), QStringLiteral("registration enter phone"));
-    errorText->setHidden(true);
+    showError(QString());
     paintLogin(true);
     ctx.store().setString(Keys::UserPhoneId, phoneDigits(text));
     setBusy(true);
@@ -136,6 +143,15 @@ void InputNumberViewController::lookUpAccount()
             self->setBusy(false);
             if (NavigationController *nav = self->navigationController())
                 nav->pushViewController(new RegisterAccountViewController(ctx), true);
+        },
+        // No answer says nothing about the account: registering an existing user would
+        // only end in a refused SMS, so the user tries again from here.
+        [self](const QString &message) {
+            qCInfo(lcSignin).noquote() << "account lookup got no answer:" << message;
+            if (!self)
+                return;
+            self->setBusy(false);
+            self->showError(noConnectionText);
         });
 }
 

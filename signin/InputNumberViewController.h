@@ -33,6 +33,7 @@ protected:
 
 private:
     bool phoneFieldChange(const QString &current, int position, int removed, const QString &replacement);
+    void showError(const QString &text);
     void paintLogin(bool ready);
     void setBusy(bool busy);
     void lookUpAccount();

@@ -5,6 +5,7 @@
 #include "AppContext.h"
 #include "HttpTransport.h"
 #include "Navigator.h"
+#include "RedirectFollower.h"
 #include "SettingsKeys.h"
 #include "SignInLogging.h"
 
@@ -48,7 +49,7 @@ std::optional<QString> between(const QString &text, const QString &marker, const
     return text.mid(from, end - from);
 }
 
-// A raw page request: redirects followed, cookies kept in the one shared jar.
+// A raw page request: redirects followed hop by hop, cookies kept in the one shared jar.
 void fetch(AppContext &context, const APIRouter &router, std::function<void(const HttpOutcome &)> done)
 {
     auto built = router.asURLRequest(context);
@@ -59,7 +60,7 @@ void fetch(AppContext &context, const APIRouter &router, std::function<void(cons
         done(outcome);
         return;
     }
-    HttpTransport::perform(context, std::get<URLRequest>(built), HttpTransport::Redirects::Follow, std::move(done));
+    RedirectFollower::perform(context, std::get<URLRequest>(built), std::move(done));
 }
 
 // The status does not matter here, only whether a page came back at all.
@@ -69,18 +70,23 @@ bool failed(const HttpOutcome &outcome)
 }
 
 // The server must see a client that is not logged in, or it would skip the login form.
+// Both schemes: an https authorization server keeps its session in a Secure cookie,
+// which the jar hands out for https addresses only.
 void clearBackendCookies(AppContext &context)
 {
-    QUrl base;
-    base.setScheme(QStringLiteral("http"));
-    base.setHost(context.config().authBaseUrl.host());
     QNetworkCookieJar *jar = context.network().cookieJar();
     if (!jar)
         return;
-    const QList<QNetworkCookie> cookies = jar->cookiesForUrl(base);
-    for (const QNetworkCookie &cookie : cookies)
-        jar->deleteCookie(cookie);
-    qCDebug(lcSignin) << "cleared" << cookies.size() << "cookies of the backend host";
+    int cleared = 0;
+    for (const QString &scheme : {QStringLiteral("http"), QStringLiteral("https")}) {
+        QUrl base;
+        base.setScheme(scheme);
+        base.setHost(context.config().authBaseUrl.host());
+        const QList<QNetworkCookie> cookies = jar->cookiesForUrl(base);
+        for (const QNetworkCookie &cookie : cookies)
+            cleared += jar->deleteCookie(cookie);
+    }
+    qCDebug(lcSignin) << "cleared" << cleared << "cookies of the backend host";
 }
 
 void startSession(const AttemptPtr &attempt, const OAuthResult &tokens)

@@ -102,6 +102,31 @@ QString formatByMask(const QString &mask, const QString &oldText, const QString 
     return result;
 }
 
+QString phoneFieldInput(const QString &oldText, const QString &newText)
+{
+    // The inserted part is what lies between the common beginning and the common end.
+    qsizetype same = 0;
+    while (same < oldText.size() && same < newText.size() && oldText.at(same) == newText.at(same))
+        ++same;
+    qsizetype sameEnd = 0;
+    while (sameEnd < oldText.size() - same && sameEnd < newText.size() - same
+           && oldText.at(oldText.size() - 1 - sameEnd) == newText.at(newText.size() - 1 - sameEnd))
+        ++sameEnd;
+    if (newText.size() - same - sameEnd <= 1)
+        return newText;
+
+    QString digits;
+    for (const QChar c : newText) {
+        if (isDigit(c))
+            digits.append(c);
+    }
+    const bool countryPrefix = newText.trimmed().startsWith(QStringLiteral("+7"))
+        || (digits.size() == 11 && (digits.front() == u'7' || digits.front() == u'8'));
+    if (countryPrefix)
+        digits.remove(0, 1);
+    return digits;
+}
+
 QString phoneDigits(const QString &text)
 {
     QString digits = text;

@@ -11,6 +11,13 @@ inline const QString phoneMask = QStringLiteral("(NNN) NNN NN NN");
 // upper-cased, c letter; everything else is a literal the field writes by itself.
 QString formatByMask(const QString &mask, const QString &oldText, const QString &newText);
 
+// What the phone field makes of an edit before the mask. A paste (more than one character
+// arriving at once) of a number as people write it keeps only its digits, and a full
+// number with the country prefix (+7 or 8) keeps its ten national digits; otherwise a
+// "+" or a dash would use up a place of the mask and the 7 would be taken for the first
+// digit. Typing one character at a time is left to the mask.
+QString phoneFieldInput(const QString &oldText, const QString &newText);
+
 // The stored form of a phone field's text: without "+7", dashes, blanks and brackets.
 QString phoneDigits(const QString &text);
 

@@ -94,14 +94,19 @@ private slots:
     void renewsOnEitherFormOf401_data();
     void renewsOnEitherFormOf401();
     void failedRenewalStillRepeatsThenEndsTheSession();
+    void renewalOutcomes_data();
+    void renewalOutcomes();
     void missingRefreshTokenIsSentAsDashes();
     void signedOutRejectionReachesTheScreen();
     void requestAccountNeverRenews();
+    void requestAccountTellsNoAnswerApart_data();
+    void requestAccountTellsNoAnswerApart();
     void registerAccountSendsThePhoneAsANumber();
     void checkTokenWithoutAnswerShowsTheErrorScreen();
     void checkTokenRepeatReportsMissingAnswerAsAnError();
     void concurrent401sShareOneRenewal();
     void lateRejectionOfAnOldTokenRepeatsWithoutRenewing();
+    void repeatOvertakenByAnotherRenewalGetsItsAnswer();
     void credentialsNeverFollowARedirectElsewhere();
     void hungServerTimesOutOnTheClock();
     void secretsNeverReachTheLog();
@@ -127,7 +132,9 @@ void TestApiPay::judgesTheAnswer_data()
     QTest::newRow("html error page, record") << htmlError << true << "obj == null!!!";
     QTest::newRow("html error page, no record") << htmlError << false << "success";
     QTest::newRow("401 status with a page is judged by the page") << Reply::html("denied", 401) << false << "success";
-    QTest::newRow("empty body 200, record") << Reply::empty(200) << true << "Other error";
+    QTest::newRow("empty body 200, record") << Reply::empty(200) << true << "obj == null!!!";
+    QTest::newRow("empty body 204, record") << Reply::empty(204) << true << "obj == null!!!";
+    QTest::newRow("empty body 500, record") << Reply::empty(500) << true << "obj == null!!!";
     QTest::newRow("empty body 200, no record") << Reply::empty(200) << false << "success";
     QTest::newRow("empty body 204, no record") << Reply::empty(204) << false << "success";
     QTest::newRow("empty body 500") << Reply::empty(500) << false << "*";
@@ -218,6 +225,58 @@ void TestApiPay::failedRenewalStillRepeatsThenEndsTheSession()
     QCOMPARE(restarts.count(), 1);
 }
 
+// What each way a renewal can end leaves stored, and that the call is repeated exactly
+// once with whatever is stored then.
+void TestApiPay::renewalOutcomes_data()
+{
+    QTest::addColumn<QString>("tokenEndpoint");
+    QTest::addColumn<QString>("access");
+    QTest::addColumn<QString>("refresh");
+    QTest::newRow("answer without access_token") << "no access" << "" << "new-refresh";
+    QTest::newRow("200 that is not JSON") << "not json" << "old-access" << "old-refresh";
+    QTest::newRow("JSON that is not an object") << "array" << "old-access" << "old-refresh";
+    QTest::newRow("token endpoint unreachable") << "unreachable" << "old-access" << "old-refresh";
+    QTest::newRow("silent until the time-out") << "silent" << "old-access" << "old-refresh";
+}
+
+void TestApiPay::renewalOutcomes()
+{
+    QFETCH(QString, tokenEndpoint);
+    QFETCH(QString, access);
+    QFETCH(QString, refresh);
+    Backend b;
+    if (tokenEndpoint == "no access")
+        b.auth.on("POST", "/oauth/token", Reply::json(R"({"refresh_token":"new-refresh","token_type":"bearer"})"));
+    else if (tokenEndpoint == "not json")
+        b.auth.on("POST", "/oauth/token", Reply::html("<html>Welcome</html>"));
+    else if (tokenEndpoint == "array")
+        b.auth.on("POST", "/oauth/token", Reply::json(R"(["access_token"])"));
+    else if (tokenEndpoint == "unreachable")
+        b.auth.close();
+    else if (tokenEndpoint == "silent")
+        b.auth.on("POST", "/oauth/token", Reply::hang());
+    b.api.enqueue("GET", "/cards", Reply::json(R"({"errorType":401})"));
+    b.api.on("GET", "/cards", Reply::json("[]"));
+    Callbacks c;
+    ApiPay::request(b.ctx(), APIRouter::murvoGetCards("1001"), true, c.success(), c.failure());
+    if (tokenEndpoint == "silent") {
+        QVERIFY(b.auth.waitForRequests(1));
+        b.t->clock->advance(59s);
+        QTest::qWait(20);
+        QCOMPARE(b.api.requestCount(), 1);
+        b.t->clock->advance(1s);
+    }
+    QTRY_COMPARE(c.total(), 1);
+    QCOMPARE(c.successes, 1);
+    QCOMPARE(b.store().string(Keys::AccessToken), std::optional<QString>(access));
+    QCOMPARE(b.store().string(Keys::RefreshToken), std::optional<QString>(refresh));
+    QCOMPARE(b.api.requestCount(), 2);
+    QCOMPARE(b.api.last().header("Authorization"), ("Bearer " + access).toUtf8().trimmed());
+    QTest::qWait(20);
+    QCOMPARE(b.api.requestCount(), 2);
+    QCOMPARE(c.total(), 1);
+}
+
 void TestApiPay::missingRefreshTokenIsSentAsDashes()
 {
     Backend b;
@@ -273,6 +332,44 @@ void TestApiPay::requestAccountNeverRenews()
     QCOMPARE(b.tokenRequests(), 0);
 }
 
+// The phone screen must tell "the backend said no" from "nothing came back".
+void TestApiPay::requestAccountTellsNoAnswerApart_data()
+{
+    QTest::addColumn<Reply>("reply");
+    QTest::addColumn<QString>("outcome"); // "error" or "no answer"
+    QTest::newRow("application error") << Reply::json(R"({"errorType":404,"errorMessage":"Нет"})") << "error";
+    QTest::newRow("not an account") << Reply::html("<html>oops</html>", 502) << "error";
+    QTest::newRow("empty answer") << Reply::empty(200) << "error";
+    QTest::newRow("connection dropped") << Reply::drop() << "no answer";
+    QTest::newRow("body cut off") << Reply::truncated(R"({"id":5})") << "no answer";
+    QTest::newRow("time-out") << Reply::hang() << "no answer";
+}
+
+void TestApiPay::requestAccountTellsNoAnswerApart()
+{
+    QFETCH(Reply, reply);
+    QFETCH(QString, outcome);
+    Backend b;
+    b.api.on("GET", "/clientSpaces", reply);
+    Callbacks c;
+    int noAnswers = 0;
+    ApiPay::requestAccount(b.ctx(), APIRouter::murvoGetAccountByPhone("9161234567"),
+                           [&](const Account &) { ++c.successes; }, c.failure(),
+                           [&](const QString &text) {
+                               ++noAnswers;
+                               QVERIFY(!text.isEmpty());
+                           });
+    if (reply.behaviour == ScriptedReply::Hang) {
+        QVERIFY(b.api.waitForRequests(1));
+        b.t->clock->advance(60s);
+    }
+    QTRY_COMPARE(c.total() + noAnswers, 1);
+    QCOMPARE(noAnswers, outcome == "no answer" ? 1 : 0);
+    QCOMPARE(c.errors, outcome == "error" ? 1 : 0);
+    QTest::qWait(20);
+    QCOMPARE(c.total() + noAnswers, 1);
+}
+
 void TestApiPay::registerAccountSendsThePhoneAsANumber()
 {
     Backend b;
@@ -303,6 +400,7 @@ void TestApiPay::checkTokenWithoutAnswerShowsTheErrorScreen()
     QSignalSpy noScreen(b2.t->context, &AppContext::errorScreenRequested);
     ApiPay::checkToken(b2.ctx(), APIRouter::murvoCheckAuthorizationToken("1001"), c.success(), c.failure(), true);
     QTRY_COMPARE(c.errors, 1);
+    QCOMPARE(c.error, QString("obj == null!!!"));
     QCOMPARE(noScreen.count(), 0);
 }
 
@@ -372,6 +470,50 @@ void TestApiPay::lateRejectionOfAnOldTokenRepeatsWithoutRenewing()
     QTRY_COMPARE(c.successes, 2);
     QCOMPARE(b.tokenRequests(), 1);
     QCOMPARE(b.api.last().header("Authorization"), QByteArray("Bearer new-access"));
+}
+
+// A repeat already on its way when another call's renewal stores newer tokens: its late
+// rejection says nothing about them, so it goes once more with the current ones. If even
+// that is rejected, the session ends as for any second rejection.
+void TestApiPay::repeatOvertakenByAnotherRenewalGetsItsAnswer()
+{
+    for (const bool newestAccepted : {true, false}) {
+        Backend b;
+        b.auth.enqueue("POST", "/oauth/token", Reply::json(R"({"access_token":"a1","refresh_token":"r1"})"));
+        b.auth.enqueue("POST", "/oauth/token", Reply::json(R"({"access_token":"a2","refresh_token":"r2"})"));
+        b.api.onAny([newestAccepted](const RecordedRequest &r) {
+            const QByteArray token = r.header("Authorization");
+            if (token == "Bearer a2" && (newestAccepted || r.path == "/templates"))
+                return Reply::json("[]");
+            // The cards repeat with a1 answers late, after the templates call renewed again.
+            return Reply::json(R"({"errorType":401})").withDelay(r.path == "/cards" && token == "Bearer a1" ? 400 : 0);
+        });
+        QSignalSpy restarts(b.t->context, &AppContext::restartRequested);
+        Callbacks cards;
+        Callbacks templates;
+        ApiPay::request(b.ctx(), APIRouter::murvoGetCards("1001"), true, cards.success(), cards.failure());
+        QTRY_COMPARE(b.store().text(Keys::AccessToken), QString("a1"));
+        QVERIFY(b.api.waitForRequests(2)); // the cards repeat with a1 is on its way
+        ApiPay::request(b.ctx(), APIRouter::murvoGetPayTemplate(), true, templates.success(), templates.failure());
+        QTRY_COMPARE(templates.successes, 1);
+        if (newestAccepted)
+            QTRY_COMPARE(cards.successes, 1);
+        else
+            QTRY_COMPARE(restarts.count(), 1);
+        QStringList cardTokens;
+        for (const RecordedRequest &r : b.api.requests()) {
+            if (r.path == "/cards")
+                cardTokens << QString::fromLatin1(r.header("Authorization"));
+        }
+        QTRY_COMPARE(cardTokens.size(), 3);
+        QCOMPARE(cardTokens, (QStringList{"Bearer old-access", "Bearer a1", "Bearer a2"}));
+        QTest::qWait(500);
+        QCOMPARE(b.tokenRequests(), 2);
+        QCOMPARE(cards.total(), newestAccepted ? 1 : 0);
+        QCOMPARE(templates.total(), 1);
+        QCOMPARE(restarts.count(), newestAccepted ? 0 : 1);
+        QCOMPARE(b.store().text(Keys::AccessToken), newestAccepted ? QString("a2") : QString());
+    }
 }
 
 void TestApiPay::credentialsNeverFollowARedirectElsewhere()

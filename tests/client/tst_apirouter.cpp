@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <limits>
 
 // Expected requests are written out by hand from the endpoint table, not derived from
 // the code under test.
@@ -50,8 +51,12 @@ class TestAPIRouter : public QObject {
 private slots:
     void everyCase_data();
     void everyCase();
+    void floatsGoOutInPlainDecimal_data();
+    void floatsGoOutInPlainDecimal();
     void emptyTokensKeepTheBearerWord();
     void checkCodeRequestsCarryTheStateAndEscapedValues();
+    void authorizationCodeIsInsertedAsItStands_data();
+    void authorizationCodeIsInsertedAsItStands();
     void argumentsCannotLeaveTheirPathSegment();
     void unencodableParametersFail_data();
     void unencodableParametersFail();
@@ -230,6 +235,40 @@ void TestAPIRouter::everyCase()
     }
 }
 
+void TestAPIRouter::floatsGoOutInPlainDecimal_data()
+{
+    QTest::addColumn<int>("router");
+    QTest::addColumn<QByteArray>("body"); // the exact bytes: an object compare would accept 1e+05
+
+    routers().clear();
+    auto payment = [](const char *amount) {
+        return QByteArray(R"({"amount":)") + amount + R"(,"templateId":"31","walletId":"88","feeIncluded":true})";
+    };
+    QTest::newRow("100000") << add(APIRouter::murvoStartPayments(100000.f, "88", "31")) << payment("100000");
+    QTest::newRow("600000") << add(APIRouter::murvoStartPayments(600000.f, "88", "31")) << payment("600000");
+    QTest::newRow("a million") << add(APIRouter::murvoStartPayments(1e6f, "88", "31")) << payment("1000000");
+    QTest::newRow("ten million") << add(APIRouter::murvoStartPayments(1e7f, "88", "31")) << payment("10000000");
+    QTest::newRow("a half") << add(APIRouter::murvoStartPayments(1520.5f, "88", "31")) << payment("1520.5");
+    QTest::newRow("shortest, not widened") << add(APIRouter::murvoStartPayments(0.1f, "88", "31")) << payment("0.1");
+    QTest::newRow("small") << add(APIRouter::murvoStartPayments(0.00001f, "88", "31")) << payment("0.00001");
+    QTest::newRow("largest float")
+        << add(APIRouter::murvoStartPayments(std::numeric_limits<float>::max(), "88", "31"))
+        << payment("340282346638528859811704183484516925440");
+    QTest::newRow("rule edited")
+        << add(APIRouter::murvoEditAutoDeposits("rule-1", true, 100000.f, 1e6f, "tpl-7"))
+        << QByteArray(R"({"active":true,"balanceThreshold":100000,"depositAmount":1000000,"templateId":"tpl-7"})");
+}
+
+void TestAPIRouter::floatsGoOutInPlainDecimal()
+{
+    QFETCH(int, router);
+    QFETCH(QByteArray, body);
+    TestContext t;
+    const auto built = routers().at(router).asURLRequest(*t);
+    QVERIFY(std::holds_alternative<URLRequest>(built));
+    QCOMPARE(std::get<URLRequest>(built).body, body);
+}
+
 void TestAPIRouter::emptyTokensKeepTheBearerWord()
 {
     TestContext t;
@@ -254,6 +293,29 @@ void TestAPIRouter::checkCodeRequestsCarryTheStateAndEscapedValues()
     const URLRequest login =
         std::get<URLRequest>(APIRouter::checkCodeLogin("916&x=1", "12 34", "tok+en/=&password=0").asURLRequest(*t));
     QCOMPARE(login.body, QByteArray("username=916%26x%3D1&password=12%2034&_csrf=tok%2Ben%2F%3D%26password%3D0"));
+}
+
+void TestAPIRouter::authorizationCodeIsInsertedAsItStands_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QByteArray>("inserted");
+    QTest::newRow("letters and digits") << "Xy7Qz" << QByteArray("Xy7Qz");
+    QTest::newRow("escapes kept, not escaped twice") << "A%2FB%3d" << QByteArray("A%2FB%3d");
+    QTest::newRow("plus kept") << "a+b" << QByteArray("a+b");
+    QTest::newRow("safe punctuation kept") << "a-b_c.d~e/f:g!*'()" << QByteArray("a-b_c.d~e/f:g!*'()");
+    QTest::newRow("field separators escaped") << "x&client_id=evil#y" << QByteArray("x%26client_id%3Devil%23y");
+    QTest::newRow("blank and control bytes escaped") << QString("a b\tc\nd") << QByteArray("a%20b%09c%0Ad");
+    QTest::newRow("outside ASCII escaped as UTF-8") << QString("код") << QByteArray("%D0%BA%D0%BE%D0%B4");
+}
+
+void TestAPIRouter::authorizationCodeIsInsertedAsItStands()
+{
+    QFETCH(QString, code);
+    QFETCH(QByteArray, inserted);
+    TestContext t;
+    const URLRequest r = std::get<URLRequest>(APIRouter::checkCodeToken(code).asURLRequest(*t));
+    QCOMPARE(r.body, "grant_type=authorization_code&code=" + inserted + "&client_id=murvoUser&redirect_uri="
+                         + redirectEscaped.toLatin1());
 }
 
 void TestAPIRouter::argumentsCannotLeaveTheirPathSegment()
@@ -330,7 +392,7 @@ void TestAPIRouter::eventRecord()
 
     // Without a readable documents folder the install time is the event's own time.
     DeviceInfo device = t->device();
-    device.documentsCreated.reset();
+    device.appDataCreated.reset();
     t->setDevice(device);
     const QJsonObject unknownInstall = build("start app", "");
     QCOMPARE(unknownInstall.value("firstInstallTime"), unknownInstall.value("actiontime"));

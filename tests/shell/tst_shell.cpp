@@ -88,6 +88,8 @@ private slots:
     void laterLaunchesSendStartApp();
     void lockRuleOnReturn_data();
     void lockRuleOnReturn();
+    void timeAwayRunsFromLeavingTheActiveState_data();
+    void timeAwayRunsFromLeavingTheActiveState();
     void neverASecondAccessCodeScreen();
     void resetFromADeepStack();
     void tabsReportTheirTags();
@@ -201,6 +203,40 @@ void TestShell::lockRuleOnReturn()
     a.delegate->didBecomeActive();
     QCOMPARE(isAccessCodeShown(a.ctx()), asks);
     QCOMPARE(a.root()->presentedViewController() != nullptr, asks);
+}
+
+void TestShell::timeAwayRunsFromLeavingTheActiveState_data()
+{
+    QTest::addColumn<QStringList>("steps"); // platform states, and "+N" for N seconds passing
+    QTest::addColumn<bool>("asks");
+    QTest::newRow("inactive, 35 s, hidden, active") << QStringList{"inactive", "+35", "hidden", "active"} << true;
+    QTest::newRow("inactive 10 s, hidden 25 s") << QStringList{"inactive", "+10", "hidden", "+25", "active"} << true;
+    QTest::newRow("inactive 10 s, suspended 21 s") << QStringList{"inactive", "+10", "suspended", "+21", "active"}
+                                                   << true;
+    QTest::newRow("hidden 30 s, then inactive") << QStringList{"hidden", "+30", "inactive", "active"} << false;
+    QTest::newRow("two short absences") << QStringList{"inactive", "+20", "active", "hidden", "+20", "active"} << false;
+    QTest::newRow("active all along") << QStringList{"+40", "active"} << false;
+}
+
+void TestShell::timeAwayRunsFromLeavingTheActiveState()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(bool, asks);
+    const QHash<QString, Qt::ApplicationState> states{{"active", Qt::ApplicationActive},
+                                                      {"inactive", Qt::ApplicationInactive},
+                                                      {"hidden", Qt::ApplicationHidden},
+                                                      {"suspended", Qt::ApplicationSuspended}};
+    App a;
+    a.signedInMainTabBar();
+    a.delegate->applicationStateChanged(Qt::ApplicationActive);
+    QVERIFY(!isAccessCodeShown(a.ctx()));
+    for (const QString &step : steps) {
+        if (step.startsWith('+'))
+            a.t->clock->advance(std::chrono::seconds(step.mid(1).toInt()));
+        else
+            a.delegate->applicationStateChanged(states.value(step));
+    }
+    QCOMPARE(isAccessCodeShown(a.ctx()), asks);
 }
 
 void TestShell::neverASecondAccessCodeScreen()

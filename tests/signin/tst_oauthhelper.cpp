@@ -11,10 +11,20 @@
 #include <QTest>
 #include <QUrlQuery>
 
+#include <zlib.h>
+
 class TestOAuthHelper : public QObject {
     Q_OBJECT
 private slots:
     void signsInWithCookiesAlongTheChain();
+    void clearsTheHostsCookiesOfBothSchemes();
+    void redirectsAreFollowedAsABrowserWould_data();
+    void redirectsAreFollowedAsABrowserWould();
+    void redirectsThatLeadNowhere_data();
+    void redirectsThatLeadNowhere();
+    void packedAnswers_data();
+    void packedAnswers();
+    void eachRequestGoesOutOnceOverKeptAliveConnections();
     void failures_data();
     void failures();
     void formToken_data();
@@ -40,6 +50,24 @@ void start(TestContext &t, qint64 code, Outcome &out)
         ++out.calls;
         out.message = message;
     });
+}
+
+// `data` packed as a server would send it: gzip (windowBits 31), zlib-wrapped deflate
+// (15) or bare deflate (-15).
+QByteArray pack(const QByteArray &data, int windowBits)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+    QByteArray out(int(deflateBound(&stream, uLong(data.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return out;
 }
 
 void storeOldSession(TestContext &t)
@@ -76,7 +104,12 @@ void TestOAuthHelper::signsInWithCookiesAlongTheChain()
 
     // The stale session was not sent: the chain started logged out.
     const auto authorize = b.requests("GET", "/oauth/authorize");
-    QVERIFY(authorize.size() >= 2);
+    QCOMPARE(authorize.size(), 2);
+    // Every request of the chain, redirects and the exchange included, asks for exactly
+    // these codings.
+    QCOMPARE(b.server.requestCount(), 7);
+    for (const RecordedRequest &r : b.server.requests())
+        QCOMPARE(r.header("Accept-Encoding"), QByteArray("gzip, deflate"));
     QVERIFY(!authorize.first().cookies().contains("SESSION"));
     QCOMPARE(jar->cookiesForUrl(QUrl("http://other.example/")).size(), 1);
     // The login page's cookie went back with the form, the new one onwards.
@@ -92,6 +125,185 @@ void TestOAuthHelper::signsInWithCookiesAlongTheChain()
     // The whole window starts over on the main tab bar with the access code over it.
     QCOMPARE(navigator.requests, QStringList{"mainTabBar"});
     QVERIFY(!t->store().integerDictionary(Keys::ActionCounts).value_or(IntegerDictionary()).contains("error"));
+}
+
+// An https authorization server keeps its session in a Secure cookie, which the jar only
+// hands out for https addresses; it must go as well, or the next sign-in skips the form.
+void TestOAuthHelper::clearsTheHostsCookiesOfBothSchemes()
+{
+    FakeBackend b;
+    TestContext t(b.config);
+    storeOldSession(t);
+    QNetworkCookieJar *jar = t->network().cookieJar();
+    QNetworkCookie secure("SECURE_SESSION", "stale");
+    secure.setPath("/");
+    secure.setSecure(true);
+    QVERIFY(jar->setCookiesFromUrl({secure}, QUrl("https://127.0.0.1/")));
+    QNetworkCookie plain("SESSION", "stale");
+    plain.setPath("/");
+    QVERIFY(jar->setCookiesFromUrl({plain}, QUrl("http://127.0.0.1/")));
+    QNetworkCookie other("keep", "1");
+    QVERIFY(jar->setCookiesFromUrl({other}, QUrl("https://other.example/")));
+
+    QCOMPARE(jar->cookiesForUrl(QUrl("https://127.0.0.1/")).size(), 2);
+
+    Outcome out;
+    start(t, 7, out);
+    QVERIFY(jar->cookiesForUrl(QUrl("https://127.0.0.1/")).isEmpty());
+    QVERIFY(jar->cookiesForUrl(QUrl("http://127.0.0.1/")).isEmpty());
+    QCOMPARE(jar->cookiesForUrl(QUrl("https://other.example/")).size(), 1);
+    QTRY_COMPARE(t->store().text(Keys::AccessToken), QStringLiteral("acc-1"));
+}
+
+// The network layer's own redirect handling sometimes sent an authorization request a
+// second time over a kept-alive connection; a late duplicate could then replace the
+// session cookie of the next attempt. Every hop of every sign-in goes out exactly once.
+void TestOAuthHelper::eachRequestGoesOutOnceOverKeptAliveConnections()
+{
+    FakeBackend b;
+    b.server.setKeepAlive(60000);
+    TestContext t(b.config);
+    storeOldSession(t);
+    constexpr int signIns = 30;
+    for (int i = 0; i < signIns; ++i) {
+        t->store().setString(Keys::AccessToken, QString());
+        Outcome out;
+        start(t, 7, out);
+        QTRY_COMPARE(t->store().text(Keys::AccessToken), QStringLiteral("acc-1"));
+        QCOMPARE(out.calls, 0);
+    }
+    QTest::qWait(50); // a late duplicate would land here
+    QHash<QString, int> perPath;
+    for (const RecordedRequest &r : b.server.requests())
+        ++perPath[r.method + ' ' + r.path];
+    const QHash<QString, int> expected{
+        {"GET /oauth/authorize", 2 * signIns},
+        {"GET /login", signIns},
+        {"POST /login", signIns},
+        {"GET /webjars/springfox-swagger-ui/oauth2-redirect.html", 2 * signIns},
+        {"POST /oauth/token", signIns},
+    };
+    QCOMPARE(perPath, expected);
+    // The connections were kept open and used again.
+    QVERIFY2(b.server.connectionCount() < b.server.requestCount() / 4,
+             qPrintable(QString::number(b.server.connectionCount())));
+}
+
+// The form post's redirect: 303, and 301/302 after a POST, go on as a GET without the form;
+// 307 and 308 post the form again to the new address. Each hop carries the chain's headers.
+void TestOAuthHelper::redirectsAreFollowedAsABrowserWould_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("method");
+    QTest::newRow("301") << 301 << QByteArray("GET");
+    QTest::newRow("302") << 302 << QByteArray("GET");
+    QTest::newRow("303") << 303 << QByteArray("GET");
+    QTest::newRow("307") << 307 << QByteArray("POST");
+    QTest::newRow("308") << 308 << QByteArray("POST");
+}
+
+void TestOAuthHelper::redirectsAreFollowedAsABrowserWould()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, method);
+    FakeBackend b;
+    b.server.enqueue("POST", "/login",
+                     ScriptedReply::redirect("/checked?step=1", status).withHeader("Set-Cookie", "SESSION=signed; Path=/"));
+    b.server.on(method, "/checked", ScriptedReply::redirect(b.codeAddress()));
+    TestContext t(b.config);
+    storeOldSession(t);
+    Outcome out;
+    start(t, 7, out);
+    QTRY_COMPARE(t->store().text(Keys::AccessToken), QStringLiteral("acc-1"));
+    const auto hop = b.requests(method, "/checked");
+    QCOMPARE(hop.size(), 1);
+    QCOMPARE(hop.first().rawQuery, QByteArray("step=1"));
+    QCOMPARE(hop.first().cookies().value("SESSION"), QByteArray("signed"));
+    QCOMPARE(hop.first().header("Accept-Encoding"), QByteArray("gzip, deflate"));
+    QCOMPARE(hop.first().header("Referer"), b.server.url("/login").toEncoded());
+    if (method == "POST") {
+        QCOMPARE(hop.first().body, b.requests("POST", "/login").first().body);
+        QCOMPARE(hop.first().header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
+    } else {
+        QCOMPARE(hop.first().body, QByteArray());
+        QVERIFY(!hop.first().hasHeader("Content-Type"));
+    }
+}
+
+// Redirects that cannot end well end the chain with the empty message, after a bounded
+// number of requests.
+void TestOAuthHelper::redirectsThatLeadNowhere_data()
+{
+    QTest::addColumn<QByteArray>("location");
+    QTest::addColumn<int>("requests"); // to the authorization server before giving up
+    QTest::newRow("a loop") << QByteArray("/loop") << 21;
+    QTest::newRow("another scheme") << QByteArray("ftp://127.0.0.1/login") << 1;
+    QTest::newRow("not an address") << QByteArray("http://[::1") << 1;
+}
+
+void TestOAuthHelper::redirectsThatLeadNowhere()
+{
+    QFETCH(QByteArray, location);
+    QFETCH(int, requests);
+    FakeBackend b;
+    b.server.enqueue("GET", "/oauth/authorize", ScriptedReply::redirect(location));
+    b.server.on("GET", "/loop", ScriptedReply::redirect("/loop"));
+    TestContext t(b.config);
+    storeOldSession(t);
+    Outcome out;
+    start(t, 7, out);
+    QTRY_COMPARE(out.calls, 1);
+    QCOMPARE(out.message, QString());
+    QCOMPARE(b.server.requestCount(), requests);
+    QCOMPARE(t->store().text(Keys::AccessToken), QStringLiteral("old-access"));
+}
+
+// Answers packed with the codings the chain asks for are unpacked by the client itself.
+void TestOAuthHelper::packedAnswers_data()
+{
+    QTest::addColumn<QString>("what");     // "page" (the login form) or "token" (the exchange)
+    QTest::addColumn<QByteArray>("coding"); // Content-Encoding as sent
+    QTest::addColumn<int>("windowBits");    // how it was packed; 0: not packed at all
+    QTest::addColumn<bool>("signsIn");
+    QTest::newRow("page gzip") << "page" << QByteArray("gzip") << 31 << true;
+    QTest::newRow("page x-gzip") << "page" << QByteArray("x-gzip") << 31 << true;
+    QTest::newRow("page deflate") << "page" << QByteArray("deflate") << 15 << true;
+    QTest::newRow("page bare deflate") << "page" << QByteArray("Deflate") << -15 << true;
+    QTest::newRow("token gzip") << "token" << QByteArray("gzip") << 31 << true;
+    QTest::newRow("token deflate") << "token" << QByteArray("deflate") << 15 << true;
+    QTest::newRow("page claims gzip, is not") << "page" << QByteArray("gzip") << 0 << false;
+    QTest::newRow("page in a coding not asked for") << "page" << QByteArray("br") << 31 << false;
+    QTest::newRow("token cut short") << "token" << QByteArray("gzip") << -1 << false;
+}
+
+void TestOAuthHelper::packedAnswers()
+{
+    QFETCH(QString, what);
+    QFETCH(QByteArray, coding);
+    QFETCH(int, windowBits);
+    QFETCH(bool, signsIn);
+    FakeBackend b;
+    const QByteArray plain = what == "page" ? b.loginPage : QByteArray(R"({"access_token":"acc-1","refresh_token":"ref-1"})");
+    QByteArray packed = windowBits == 0 ? plain : pack(plain, windowBits == -1 ? 31 : windowBits);
+    if (windowBits == -1)
+        packed.chop(12);
+    ScriptedReply reply = what == "page" ? ScriptedReply::html(packed) : ScriptedReply::json(packed);
+    b.server.enqueue(what == "page" ? "GET" : "POST", what == "page" ? "/login" : "/oauth/token",
+                     reply.withHeader("Content-Encoding", coding));
+    TestContext t(b.config);
+    storeOldSession(t);
+    Outcome out;
+    start(t, 7, out);
+    if (signsIn) {
+        QTRY_COMPARE(t->store().text(Keys::AccessToken), QStringLiteral("acc-1"));
+        QCOMPARE(out.calls, 0);
+        QCOMPARE(b.requests("POST", "/login").last().body, QByteArray("username=9161234567&password=7&_csrf=tok-123"));
+    } else {
+        QTRY_COMPARE(out.calls, 1);
+        QCOMPARE(t->store().text(Keys::AccessToken), QStringLiteral("old-access"));
+        // A page that cannot be read ends the chain before the form is posted.
+        QCOMPARE(b.requests("POST", "/login").isEmpty(), what == "page");
+    }
 }
 
 void TestOAuthHelper::failures_data()
@@ -208,18 +420,18 @@ void TestOAuthHelper::formToken()
 void TestOAuthHelper::authorizationCode_data()
 {
     QTest::addColumn<QByteArray>("query");
-    QTest::addColumn<QByteArray>("code");
+    QTest::addColumn<QByteArray>("posted"); // as it stands in the exchange's form body
     QTest::newRow("code before state") << QByteArray("code=AUTH1&state=S1") << QByteArray("AUTH1");
-    QTest::newRow("not decoded") << QByteArray("code=A%2FB&state=S1") << QByteArray("A%2FB");
+    QTest::newRow("not decoded, not encoded again") << QByteArray("code=A%2FB+C&state=S1") << QByteArray("A%2FB+C");
     QTest::newRow("up to the state, whatever is between") << QByteArray("code=C1&x=1&state=S1")
-                                                          << QByteArray("C1&x=1");
+                                                          << QByteArray("C1%26x%3D1");
     QTest::newRow("first code=") << QByteArray("x=1&code=C2&state=S1&code=C3") << QByteArray("C2");
 }
 
 void TestOAuthHelper::authorizationCode()
 {
     QFETCH(QByteArray, query);
-    QFETCH(QByteArray, code);
+    QFETCH(QByteArray, posted);
     FakeBackend b;
     b.loginLocation = b.codeAddress(query);
     TestContext t(b.config);
@@ -228,9 +440,8 @@ void TestOAuthHelper::authorizationCode()
     Outcome out;
     start(t, 7, out);
     QTRY_COMPARE(t->store().text(Keys::AccessToken), QStringLiteral("acc-1"));
-    const QUrlQuery form(QString::fromLatin1(b.requests("POST", "/oauth/token").last().body));
-    QCOMPARE(form.queryItemValue("code", QUrl::FullyDecoded), QString::fromUtf8(code));
-    QCOMPARE(form.queryItemValue("grant_type"), QStringLiteral("authorization_code"));
+    const QByteArray body = b.requests("POST", "/oauth/token").last().body;
+    QVERIFY2(body.startsWith("grant_type=authorization_code&code=" + posted + "&client_id=murvoUser&"), body);
 }
 
 void TestOAuthHelper::failedSecondAuthorizationDoesNotStopTheExchange()

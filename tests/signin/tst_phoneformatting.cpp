@@ -8,6 +8,8 @@ private slots:
     void formatByMask_data();
     void formatByMask();
     void typingTheWholeNumberDigitByDigit();
+    void phoneFieldInput_data();
+    void phoneFieldInput();
     void phoneDigitsAndDisplay_data();
     void phoneDigitsAndDisplay();
     void confirmationCode_data();
@@ -75,6 +77,38 @@ void TestPhoneFormatting::typingTheWholeNumberDigitByDigit()
     // One more digit changes nothing: the field never holds more than 15 characters.
     QCOMPARE(::formatByMask(phoneMask, field, field + QLatin1Char('8')), field);
     QCOMPARE(field.size(), 15);
+}
+
+void TestPhoneFormatting::phoneFieldInput_data()
+{
+    QTest::addColumn<QString>("oldText");
+    QTest::addColumn<QString>("newText");
+    QTest::addColumn<QString>("input"); // what the mask gets
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("typing is left alone") << "(916" << "(916+" << "(916+" << "(916) ";
+    QTest::newRow("a deletion is left alone") << "(916) 1" << "(916 1" << "(916 1" << "(911";
+    QTest::newRow("paste with +7, brackets and dashes") << "" << "+7 (916) 123-45-67" << "9161234567"
+                                                        << "(916) 123 45 67";
+    QTest::newRow("paste with 8 and blanks") << "" << "8 916 123 45 67" << "9161234567" << "(916) 123 45 67";
+    QTest::newRow("paste of eleven digits with 7") << "" << "79161234567" << "9161234567" << "(916) 123 45 67";
+    QTest::newRow("paste of part of a number with +7") << "" << " +7 916" << "916" << "(916";
+    QTest::newRow("ten digits starting with 8 are national") << "" << "800 555-35-35" << "8005553535"
+                                                             << "(800) 555 35 35";
+    QTest::newRow("eleven digits without a prefix are kept") << "" << "91612345678" << "91612345678"
+                                                             << "(916) 123 45 67";
+    QTest::newRow("paste after typed digits") << "(9" << "(916-12" << "91612" << "(916) 12";
+    QTest::newRow("paste over the whole field") << "(916) 123 45 67" << "+7 903 555 12 34" << "9035551234"
+                                               << "(903) 555 12 34";
+}
+
+void TestPhoneFormatting::phoneFieldInput()
+{
+    QFETCH(QString, oldText);
+    QFETCH(QString, newText);
+    QFETCH(QString, input);
+    QFETCH(QString, shown);
+    QCOMPARE(::phoneFieldInput(oldText, newText), input);
+    QCOMPARE(::formatByMask(phoneMask, oldText, input), shown);
 }
 
 void TestPhoneFormatting::phoneDigitsAndDisplay_data()

@@ -21,6 +21,7 @@ private slots:
     void registersAndSignsIn();
     void failures_data();
     void failures();
+    void doubleTapRegistersOnce();
 };
 
 namespace {
@@ -206,6 +207,9 @@ void TestRegistration::failures_data()
     QTest::newRow("other refusal") << QByteArray(R"({"errorType":409,"errorMessage":"Номер уже зарегистрирован"})")
                                    << "5555" << false << "Номер уже зарегистрирован"
                                    << QStringList{"registerAccount: Номер уже зарегистрирован"} << false;
+    QTest::newRow("refusal without words") << QByteArray(R"({"errorType":500,"errorMessage":""})") << "5555" << false
+                                           << "Не удалось зарегистрироваться. Попробуйте ещё раз"
+                                           << QStringList{"registerAccount: "} << false;
     QTest::newRow("code with letters") << QByteArray(R"({"id":4242})") << "12ab" << false << "Введите код"
                                        << QStringList{} << true;
     QTest::newRow("code of zeros") << QByteArray(R"({"id":4242})") << "000" << false << "Введите код"
@@ -242,8 +246,46 @@ void TestRegistration::failures()
     QCOMPARE(counts.value("error", 1) - 1, errors.size());
     QCOMPARE(counts.value("add email", 1) - 1, registered ? 1 : 0);
     QTRY_COMPARE(b.events("error"), errors);
-    // The screen stays usable: a second press registers again.
+
+    // Usable again. Once the account exists a retry only signs in; otherwise it registers.
     QVERIFY(c->btnNext->isEnabled());
+    const int logins = int(b.requests("POST", "/login").size());
+    QVERIFY(c->btnNext->tap());
+    QTRY_COMPARE(b.events("error").size(), 2 * errors.size());
+    QTRY_VERIFY(c->btnNext->isEnabled());
+    QCOMPARE(b.requests("POST", "/clientSpaces").size(), registered ? 1 : 2);
+    QCOMPARE(b.requests("POST", "/login").size(), logins + (signInFails ? 1 : 0));
+    const IntegerDictionary after = t->store().integerDictionary(Keys::ActionCounts).value_or(IntegerDictionary());
+    QCOMPARE(after.value("add email", 1) - 1, registered ? 1 : 0);
+    QVERIFY(!t->store().contains(Keys::AccessToken));
+}
+
+// A double tap registers once; a retry after the account was made signs in only.
+void TestRegistration::doubleTapRegistersOnce()
+{
+    FakeBackend b;
+    b.loginLocation = b.server.url("/login?error").toEncoded();
+    TestContext t(b.config);
+    t->store().setString(Keys::UserPhoneId, QStringLiteral("9161234567"));
+    ShownScreen s(t, confirmation(t, QStringLiteral("5555")));
+    auto *c = s.topAs<ConfirmRegistrationViewController>();
+    QVERIFY(c->btnNext->tap());
+    QVERIFY(!c->btnNext->isEnabled());
+    QVERIFY(!c->btnNext->tap());
+    c->onNext();
+    QTRY_COMPARE(toasts(t, c), QStringList{QStringLiteral("Не удалось войти. Попробуйте ещё раз")});
+    QCOMPARE(b.requests("POST", "/clientSpaces").size(), 1);
+    QCOMPARE(b.requests("POST", "/login").size(), 1);
+
+    // The sign-in works this time: still one registration, and the app moves on.
+    b.loginLocation.clear();
+    QVERIFY(c->btnNext->tap());
+    QVERIFY(!c->btnNext->tap());
+    QTRY_VERIFY(qobject_cast<MyUITabBarController *>(s.window.rootViewController()));
+    QCOMPARE(b.requests("POST", "/clientSpaces").size(), 1);
+    QCOMPARE(b.requests("POST", "/login").size(), 2);
+    QCOMPARE(t->store().text(Keys::UserAccountId), QStringLiteral("4242"));
+    QTRY_COMPARE(b.events("add email"), QStringList{QStringLiteral("ivan-without-at")});
 }
 
 QTEST_MAIN(TestRegistration)

@@ -20,12 +20,15 @@ private slots:
     void existingAccountGetsTheCode();
     void lookupFailures_data();
     void lookupFailures();
+    void lookupWithoutAnswerStaysHere_data();
+    void lookupWithoutAnswerStaysHere();
     void signUpTokenFailure();
     void codeFieldTakesDigitsOnly();
     void unusableCodes_data();
     void unusableCodes();
     void codeSignsIn();
     void wrongCodeShowsTheLabel();
+    void doubleTapStartsOneSignIn();
 };
 
 namespace {
@@ -49,6 +52,13 @@ void TestSignInScreens::phoneFieldMasksWhatIsTyped_data()
     QTest::newRow("letters") << "abc" << false << "(" << false;
     QTest::newRow("a letter after (916") << "916x" << false << "(916) " << false;
     QTest::newRow("pasted number") << "9161234567" << true << "(916) 123 45 67" << true;
+    QTest::newRow("pasted with +7 and dashes") << "+7 (916) 123-45-67" << true << "(916) 123 45 67" << true;
+    QTest::newRow("pasted with 8") << "8 916 123 45 67" << true << "(916) 123 45 67" << true;
+    QTest::newRow("pasted 11 digits with 7") << "79161234567" << true << "(916) 123 45 67" << true;
+    QTest::newRow("pasted part with +7") << "+7 916 12" << true << "(916) 12" << false;
+    QTest::newRow("pasted in the usual brackets") << "(916) 123-45-67" << true << "(916) 123 45 67" << true;
+    QTest::newRow("typed 7 first stays a digit") << "79161234567" << false << "(791) 612 34 56" << true;
+    QTest::newRow("typed +7 keeps the 7") << "+7916" << false << "(791) 6" << false;
 }
 
 void TestSignInScreens::phoneFieldMasksWhatIsTyped()
@@ -134,7 +144,7 @@ void TestSignInScreens::lookupFailures_data()
     QTest::newRow("no account") << QByteArray(R"({"errorType":404,"errorMessage":"Аккаунт не найден"})") << false;
     QTest::newRow("session error is not renewed here") << QByteArray(R"({"errorType":401})") << false;
     QTest::newRow("unreadable answer") << QByteArray("<html>oops</html>") << false;
-    QTest::newRow("no answer") << QByteArray() << true;
+    QTest::newRow("empty answer") << QByteArray() << false;
 }
 
 void TestSignInScreens::lookupFailures()
@@ -142,7 +152,7 @@ void TestSignInScreens::lookupFailures()
     QFETCH(QByteArray, answer);
     QFETCH(bool, drop);
     FakeBackend b;
-    b.accountReply = drop ? ScriptedReply::drop() : ScriptedReply::json(answer);
+    b.accountReply = drop ? ScriptedReply::drop() : answer.isEmpty() ? ScriptedReply::empty() : ScriptedReply::json(answer);
     TestContext t(b.config);
     ShownScreen s(t, new InputNumberViewController(*t));
     auto *screen = s.topAs<InputNumberViewController>();
@@ -156,6 +166,50 @@ void TestSignInScreens::lookupFailures()
     const QJsonObject sms = QJsonDocument::fromJson(b.requests("POST", "/confirmations").first().body).object();
     QCOMPARE(sms.value("confirmationType").toString(), QStringLiteral("CREATE_CS"));
     QVERIFY(!t->store().integerDictionary(Keys::ActionCounts)->contains("error"));
+}
+
+// Nothing came back, so nothing is known about the account: no registration (its SMS
+// would be refused for an existing user), the reason on this screen, and a usable button.
+void TestSignInScreens::lookupWithoutAnswerStaysHere_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("connection dropped") << "drop";
+    QTest::newRow("time-out") << "hang";
+}
+
+void TestSignInScreens::lookupWithoutAnswerStaysHere()
+{
+    QFETCH(QString, failure);
+    FakeBackend b;
+    b.accountReply = failure == "drop" ? ScriptedReply::drop() : ScriptedReply::hang();
+    TestContext t(b.config);
+    ShownScreen s(t, new InputNumberViewController(*t));
+    auto *screen = s.topAs<InputNumberViewController>();
+    typePhone(screen, QStringLiteral("9161234567"));
+    QVERIFY(screen->btnLogin->tap());
+    if (failure == "hang") {
+        QTRY_COMPARE(b.requests("GET", "/clientSpaces").size(), 2);
+        QVERIFY(!screen->btnLogin->isEnabled());
+        t.clock->advance(std::chrono::seconds(60));
+    }
+    QTRY_VERIFY(screen->btnLogin->isEnabled());
+    QVERIFY(screen->loading->isHidden());
+    QCOMPARE(s.top(), screen);
+    QVERIFY(!screen->errorText->isHidden());
+    QCOMPARE(screen->errorText->text(),
+             QStringLiteral("Нет связи с сервером. Проверьте подключение к интернету и попробуйте ещё раз"));
+    QVERIFY(b.requests("POST", "/confirmations").isEmpty());
+    QVERIFY(!t->store().contains(Keys::UserAccountId));
+
+    // Once the backend answers again, the same button carries on; editing brings back the
+    // label's own text for an incomplete number.
+    b.accountReply = ScriptedReply::json(R"({"id":7})");
+    QVERIFY(screen->btnLogin->tap());
+    QTRY_VERIFY(s.topAs<InputCodeViewController>());
+    QVERIFY(screen->errorText->isHidden());
+    screen->editPhoneNumber->deleteBackward();
+    QVERIFY(!screen->errorText->isHidden());
+    QCOMPARE(screen->errorText->text(), QStringLiteral("Введите номер мобильного телефона полностью: 10 цифр после +7"));
 }
 
 void TestSignInScreens::signUpTokenFailure()
@@ -259,14 +313,33 @@ void TestSignInScreens::wrongCodeShowsTheLabel()
     auto *screen = s.topAs<InputCodeViewController>();
     screen->editCode->typeText(QStringLiteral("1111"));
     QVERIFY(screen->btnNext->tap());
-    // The button stays usable while the chain runs.
-    QVERIFY(screen->btnNext->isEnabled());
+    // No second chain while this one runs.
+    QVERIFY(!screen->btnNext->isEnabled());
     QTRY_VERIFY(!screen->lblErrorText->isHidden());
+    QVERIFY(screen->btnNext->isEnabled());
     QCOMPARE(screen->btnNext->backgroundColor(), SignInColors::lightGray);
     QVERIFY(screen->loading->isHidden());
     QCOMPARE(s.top(), screen);
     QVERIFY(!t->store().contains(Keys::AccessToken));
     QTRY_COMPARE(b.events("error"), QStringList{QStringLiteral("OAuthHelper.step1: ")});
+}
+
+// A second chain would delete the first one's cookies and both would fail.
+void TestSignInScreens::doubleTapStartsOneSignIn()
+{
+    FakeBackend b;
+    TestContext t(b.config);
+    t->store().setString(Keys::UserPhoneId, QStringLiteral("9161234567"));
+    ShownScreen s(t, new InputCodeViewController(*t));
+    auto *screen = s.topAs<InputCodeViewController>();
+    screen->editCode->typeText(QStringLiteral("4242"));
+    QVERIFY(screen->btnNext->tap());
+    QVERIFY(!screen->btnNext->tap());
+    screen->onNext(); // the return key or a script calling the action directly
+    QTRY_VERIFY(qobject_cast<MyUITabBarController *>(s.window.rootViewController()));
+    QCOMPARE(b.requests("POST", "/login").size(), 1);
+    QCOMPARE(b.requests("POST", "/oauth/token").size(), 1);
+    QTRY_COMPARE(b.events("btn click"), QStringList{QStringLiteral("autorization check code")});
 }
 
 QTEST_MAIN(TestSignInScreens)

@@ -70,9 +70,17 @@ void splitTarget(RecordedRequest &r)
 }
 } // namespace
 
-ScriptedConnection::ScriptedConnection(QTcpSocket *socket, int number, Handler handler, QObject *parent)
-    : QObject(parent), m_socket(socket), m_number(number), m_handler(std::move(handler))
+ScriptedConnection::ScriptedConnection(QTcpSocket *socket, int number, Handler handler, int idleCloseMs,
+                                       QObject *parent)
+    : QObject(parent), m_socket(socket), m_number(number), m_handler(std::move(handler)), m_idleCloseMs(idleCloseMs)
 {
+    if (m_idleCloseMs > 0) {
+        m_idle = new QTimer(this);
+        m_idle->setSingleShot(true);
+        m_idle->setInterval(m_idleCloseMs);
+        connect(m_idle, &QTimer::timeout, this, &ScriptedConnection::closeSoon);
+        m_idle->start();
+    }
     m_socket->setParent(this);
     connect(m_socket, &QTcpSocket::readyRead, this, &ScriptedConnection::readIncoming);
     connect(m_socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
@@ -85,8 +93,18 @@ void ScriptedConnection::readIncoming()
     const QByteArray data = m_socket->readAll();
     if (m_hung || m_closing)
         return;
+    if (m_idle && !data.isEmpty())
+        m_idle->stop();
     m_buffer += data;
     processBuffer();
+    waitIdle();
+}
+
+// Idle means answered everything and nothing half-received: only then may it time out.
+void ScriptedConnection::waitIdle()
+{
+    if (m_idle && !m_busy && !m_hung && !m_closing && m_buffer.isEmpty())
+        m_idle->start();
 }
 
 void ScriptedConnection::processBuffer()
@@ -116,6 +134,7 @@ void ScriptedConnection::processBuffer()
             QTimer::singleShot(reply.delayMs, this, [this, reply, headOnly, closeAfter] {
                 deliver(reply, headOnly, closeAfter);
                 processBuffer();
+                waitIdle();
             });
             return;
         }
@@ -253,6 +272,9 @@ void ScriptedConnection::deliver(const ScriptedReply &reply, bool headOnly, bool
         out += "Content-Length: " + QByteArray::number(bodyless ? 0 : reply.body.size()) + "\r\n";
     if (closeAfter && !replyCloses)
         out += "Connection: close\r\n";
+    else if (!closeAfter && m_idleCloseMs > 0)
+        out += "Connection: keep-alive\r\nKeep-Alive: timeout=" + QByteArray::number(qMax(1, m_idleCloseMs / 1000))
+            + "\r\n";
     out += "\r\n";
     if (!headOnly && !bodyless) {
         out += reply.behaviour == ScriptedReply::TruncateBody ? reply.body.left(reply.body.size() / 2)

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QTcpSocket;
+class QTimer;
 
 // One client connection of the scripted server: reads HTTP/1.1 requests off the socket one
 // after another and writes whatever the script decides, including the broken answers.
@@ -16,7 +17,10 @@ public:
     // Called once per complete request; records it and picks the reply.
     using Handler = std::function<ScriptedReply(const RecordedRequest &)>;
 
-    ScriptedConnection(QTcpSocket *socket, int number, Handler handler, QObject *parent = nullptr);
+    // With `idleCloseMs` above 0 the connection announces keep-alive and closes itself
+    // after that long without a request, as real servers do with idle connections.
+    ScriptedConnection(QTcpSocket *socket, int number, Handler handler, int idleCloseMs = 0,
+                       QObject *parent = nullptr);
 
     int number() const { return m_number; }
 
@@ -29,6 +33,7 @@ private:
     void deliver(const ScriptedReply &reply, bool headOnly, bool closeAfter);
     void reject(int status);
     void closeSoon();
+    void waitIdle();
 
     QTcpSocket *m_socket;
     int m_number;
@@ -37,4 +42,6 @@ private:
     bool m_busy = false;    // a request is waiting for its (possibly delayed) answer
     bool m_hung = false;    // told to hang: read and forget everything from now on
     bool m_closing = false; // answered for the last time
+    int m_idleCloseMs = 0;
+    QTimer *m_idle = nullptr;
 };

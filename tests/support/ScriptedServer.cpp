@@ -127,7 +127,7 @@ void ScriptedServer::acceptPending()
     while (m_server && m_server->hasPendingConnections()) {
         QTcpSocket *socket = m_server->nextPendingConnection();
         new ScriptedConnection(socket, ++m_connections,
-                               [this](const RecordedRequest &r) { return answer(r); }, this);
+                               [this](const RecordedRequest &r) { return answer(r); }, m_idleCloseMs, this);
     }
 }
 

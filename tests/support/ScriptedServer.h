@@ -39,6 +39,11 @@ public:
     QUrl baseUrl() const; // "http://127.0.0.1:PORT" or "https://..."
     QUrl url(const QString &pathAndQuery) const; // baseUrl() with "/path?query" appended
 
+    // Connections stay open between requests either way. With an idle time-out (ms, above
+    // 0) answers also announce keep-alive, and a connection left idle that long is closed
+    // by the server, as real servers do; for connections accepted from then on.
+    void setKeepAlive(int idleCloseMs) { m_idleCloseMs = idleCloseMs; }
+
     void on(const QByteArray &method, const QString &path, Reply reply);
     void enqueue(const QByteArray &method, const QString &path, Reply reply);
     void onAny(Handler handler);
@@ -66,6 +71,7 @@ private:
     QTcpServer *m_server = nullptr;
     bool m_tls = false;
     int m_connections = 0;
+    int m_idleCloseMs = 0;
     QList<RecordedRequest> m_requests;
     QHash<Route, Reply> m_fixed;
     QHash<Route, QQueue<Reply>> m_queued;

@@ -34,7 +34,7 @@ TestContext::TestContext(Config config)
     device.osVersion = QStringLiteral("12");
     device.screenSize = QSizeF(390, 844);
     device.appVersion = QStringLiteral("1.0.0");
-    device.documentsCreated = QDateTime(QDate(2026, 1, 1), QTime(9, 30, 15), Qt::UTC);
+    device.appDataCreated = QDateTime(QDate(2026, 1, 1), QTime(9, 30, 15), Qt::UTC);
     context = new AppContext(std::move(config), clock, store, device);
     context->setTimeZone(QTimeZone("Europe/Moscow"));
     context->setLocale(QLocale(QLocale::Russian, QLocale::Russia));

@@ -37,6 +37,7 @@ private slots:
     void brokenAnswers();
     void delayedAnswer();
     void keepAliveAndClose();
+    void idleKeptAliveConnectionsClose();
     void rawWire_data();
     void rawWire();
     void followsRedirects_data();
@@ -256,6 +257,53 @@ void TestScriptedServer::keepAliveAndClose()
     QCOMPARE(requests[2].connection, requests[0].connection);
     QVERIFY(requests[3].connection != requests[0].connection);
     QCOMPARE(server.connectionCount(), 2);
+}
+
+// Like a real server: answers announce keep-alive, a connection is used for several
+// requests and closed by the server once it has been idle for the time-out.
+void TestScriptedServer::idleKeptAliveConnectionsClose()
+{
+    ScriptedServer server;
+    QVERIFY(server.listen());
+    server.setKeepAlive(200);
+    server.on("GET", "/a", ScriptedReply::text("a"));
+    server.on("GET", "/slow", ScriptedReply::text("slow").withDelay(300));
+
+    // One request on `socket`; the answer once its body (`body`) has arrived.
+    const auto exchange = [](QTcpSocket &socket, const QByteArray &path, const QByteArray &body) {
+        socket.write("GET " + path + " HTTP/1.1\r\nHost: x\r\n\r\n");
+        QByteArray answer;
+        QElapsedTimer waited;
+        waited.start();
+        while (!answer.endsWith("\r\n\r\n" + body) && waited.elapsed() < 3000) {
+            QTest::qWait(5);
+            answer += socket.readAll();
+        }
+        return answer;
+    };
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, server.port());
+    QVERIFY(socket.waitForConnected(2000));
+    const QByteArray first = exchange(socket, "/a", "a");
+    QVERIFY2(first.contains("Connection: keep-alive\r\nKeep-Alive: timeout=1\r\n"), first.constData());
+    // A slow answer is not idleness: the connection waits for it and stays usable.
+    QVERIFY(exchange(socket, "/slow", "slow").endsWith("slow"));
+    QVERIFY(exchange(socket, "/a", "a").endsWith("\r\n\r\na"));
+    QCOMPARE(socket.state(), QAbstractSocket::ConnectedState);
+    QCOMPARE(server.connectionCount(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QAbstractSocket::UnconnectedState, 3000);
+    QCOMPARE(server.requestCount(), 3);
+
+    // Without the option nothing is announced and an idle connection stays open.
+    ScriptedServer plain;
+    QVERIFY(plain.listen());
+    plain.on("GET", "/a", ScriptedReply::text("a"));
+    QTcpSocket other;
+    other.connectToHost(QHostAddress::LocalHost, plain.port());
+    QVERIFY(other.waitForConnected(2000));
+    QVERIFY(!exchange(other, "/a", "a").contains("Keep-Alive"));
+    QTest::qWait(400);
+    QCOMPARE(other.state(), QAbstractSocket::ConnectedState);
 }
 
 void TestScriptedServer::rawWire_data()
