@@ -133,6 +133,7 @@ void TestOAuthHelper::clearsTheHostsCookiesOfBothSchemes()
 {
     FakeBackend b;
     TestContext t(b.config);
+    TestNavigator navigator(*t);
     storeOldSession(t);
     QNetworkCookieJar *jar = t->network().cookieJar();
     QNetworkCookie secure("SECURE_SESSION", "stale");
@@ -163,6 +164,7 @@ void TestOAuthHelper::eachRequestGoesOutOnceOverKeptAliveConnections()
     FakeBackend b;
     b.server.setKeepAlive(60000);
     TestContext t(b.config);
+    TestNavigator navigator(*t);
     storeOldSession(t);
     constexpr int signIns = 30;
     for (int i = 0; i < signIns; ++i) {
@@ -211,6 +213,7 @@ void TestOAuthHelper::redirectsAreFollowedAsABrowserWould()
                      ScriptedReply::redirect("/checked?step=1", status).withHeader("Set-Cookie", "SESSION=signed; Path=/"));
     b.server.on(method, "/checked", ScriptedReply::redirect(b.codeAddress()));
     TestContext t(b.config);
+    TestNavigator navigator(*t);
     storeOldSession(t);
     Outcome out;
     start(t, 7, out);
@@ -249,6 +252,7 @@ void TestOAuthHelper::redirectsThatLeadNowhere()
     b.server.enqueue("GET", "/oauth/authorize", ScriptedReply::redirect(location));
     b.server.on("GET", "/loop", ScriptedReply::redirect("/loop"));
     TestContext t(b.config);
+    TestNavigator navigator(*t);
     storeOldSession(t);
     Outcome out;
     start(t, 7, out);
@@ -291,6 +295,7 @@ void TestOAuthHelper::packedAnswers()
     b.server.enqueue(what == "page" ? "GET" : "POST", what == "page" ? "/login" : "/oauth/token",
                      reply.withHeader("Content-Encoding", coding));
     TestContext t(b.config);
+    TestNavigator navigator(*t);
     storeOldSession(t);
     Outcome out;
     start(t, 7, out);

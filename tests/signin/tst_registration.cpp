@@ -281,7 +281,7 @@ void TestRegistration::doubleTapRegistersOnce()
     b.loginLocation.clear();
     QVERIFY(c->btnNext->tap());
     QVERIFY(!c->btnNext->tap());
-    QTRY_VERIFY(qobject_cast<MyUITabBarController *>(s.window.rootViewController()));
+    QTRY_COMPARE(s.navigator.requests, QStringList{"mainTabBar"});
     QCOMPARE(b.requests("POST", "/clientSpaces").size(), 1);
     QCOMPARE(b.requests("POST", "/login").size(), 2);
     QCOMPARE(t->store().text(Keys::UserAccountId), QStringLiteral("4242"));

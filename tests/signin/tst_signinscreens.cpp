@@ -336,7 +336,7 @@ void TestSignInScreens::doubleTapStartsOneSignIn()
     QVERIFY(screen->btnNext->tap());
     QVERIFY(!screen->btnNext->tap());
     screen->onNext(); // the return key or a script calling the action directly
-    QTRY_VERIFY(qobject_cast<MyUITabBarController *>(s.window.rootViewController()));
+    QTRY_COMPARE(s.navigator.requests, QStringList{"mainTabBar"});
     QCOMPARE(b.requests("POST", "/login").size(), 1);
     QCOMPARE(b.requests("POST", "/oauth/token").size(), 1);
     QTRY_COMPARE(b.events("btn click"), QStringList{QStringLiteral("autorization check code")});
