@@ -1,5 +1,9 @@
 #pragma once
 
+#include "Records.h"
+
+#include <QList>
+
 class AppContext;
 class ViewController;
 
@@ -14,6 +18,16 @@ public:
     virtual void routeToMainTabBar() = 0;
     // The access-code screen in its own stack, laid over the current context.
     virtual ViewController *makeAccessCodeStack(bool changeCode) = 0;
+
+    // A chip's operations history.
+    virtual ViewController *makeOperations(const CardItem &card) = 0;
+    // Topping a chip's balance up.
+    virtual ViewController *makeAddBalance(const CardItem &card) = 0;
+    // Sending money from one of these chips to the account's phone.
+    virtual ViewController *makeSendMoney(const QList<CardItem> &cards) = 0;
+    // Help and contacts; the agreements (read from the settings when `fromMain`).
+    virtual ViewController *makeInfo() = 0;
+    virtual ViewController *makeTermsOfUse(bool fromMain) = 0;
 };
 
 // The context's navigator; a programming error when there is none.

@@ -1,7 +1,10 @@
 #include "ShellNavigator.h"
 
+#include "Info2ViewController.h"
 #include "NavigationController.h"
+#include "PlaceholderViewController.h"
 #include "Routing.h"
+#include "TermOfUse2ViewController.h"
 
 void ShellNavigator::routeToMainTabBar()
 {
@@ -11,4 +14,31 @@ void ShellNavigator::routeToMainTabBar()
 ViewController *ShellNavigator::makeAccessCodeStack(bool changeCode)
 {
     return ::makeAccessCodeStack(m_context, changeCode);
+}
+
+ViewController *ShellNavigator::makeOperations(const CardItem &)
+{
+    return new PlaceholderViewController(m_context, QStringLiteral("История транзакций"));
+}
+
+ViewController *ShellNavigator::makeAddBalance(const CardItem &)
+{
+    return new PlaceholderViewController(m_context, QStringLiteral("Пополнить"));
+}
+
+ViewController *ShellNavigator::makeSendMoney(const QList<CardItem> &)
+{
+    return new PlaceholderViewController(m_context, QStringLiteral("Перевод денег"));
+}
+
+ViewController *ShellNavigator::makeInfo()
+{
+    return new Info2ViewController(m_context);
+}
+
+ViewController *ShellNavigator::makeTermsOfUse(bool fromMain)
+{
+    auto *terms = new TermOfUse2ViewController(m_context);
+    terms->isFromMain = fromMain;
+    return terms;
 }

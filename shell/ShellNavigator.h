@@ -11,6 +11,11 @@ public:
 
     void routeToMainTabBar() override;
     ViewController *makeAccessCodeStack(bool changeCode) override;
+    ViewController *makeOperations(const CardItem &card) override;
+    ViewController *makeAddBalance(const CardItem &card) override;
+    ViewController *makeSendMoney(const QList<CardItem> &cards) override;
+    ViewController *makeInfo() override;
+    ViewController *makeTermsOfUse(bool fromMain) override;
 
 private:
     AppContext &m_context;

@@ -8,7 +8,8 @@
 class AppContext;
 
 // Stands in for the shell in a feature's tests: writes down which screens of other
-// features were asked for, and hands out plain placeholder screens for them.
+// features were asked for ("operations:<chip id>", "addBalance:<chip id>",
+// "sendMoney:<count>", "info", "terms:main", ...) and hands out placeholder screens.
 class TestNavigator final : public Navigator {
 public:
     explicit TestNavigator(AppContext &context);
@@ -16,9 +17,16 @@ public:
 
     void routeToMainTabBar() override { requests << QStringLiteral("mainTabBar"); }
     ViewController *makeAccessCodeStack(bool changeCode) override;
+    ViewController *makeOperations(const CardItem &card) override;
+    ViewController *makeAddBalance(const CardItem &card) override;
+    ViewController *makeSendMoney(const QList<CardItem> &cards) override;
+    ViewController *makeInfo() override;
+    ViewController *makeTermsOfUse(bool fromMain) override;
 
     QStringList requests;
 
+    // The placeholder a request returns has the request as its objectName.
 private:
+    ViewController *placeholder(const QString &what);
     AppContext &m_context;
 };
