@@ -1,6 +1,7 @@
 #include "HttpTransport.h"
 
 #include "AppContext.h"
+#include "BodySizeLimit.h"
 #include "ClientLogging.h"
 
 #include <QNetworkAccessManager>
@@ -67,6 +68,7 @@ void perform(AppContext &context, const URLRequest &request, Redirects redirects
 
     QNetworkAccessManager &network = context.network();
     QNetworkReply *reply = network.sendCustomRequest(qrequest, request.method, request.body);
+    BodySizeLimit::watch(reply);
 
     auto timedOut = std::make_shared<bool>(false);
     const auto timer = context.scheduler().singleShot(std::chrono::seconds(timeoutSeconds), reply, [reply, timedOut] {
@@ -86,7 +88,11 @@ void perform(AppContext &context, const URLRequest &request, Redirects redirects
         outcome.status = status.toInt();
         outcome.finalUrl = reply->url();
         const QNetworkReply::NetworkError error = reply->error();
-        if (*timedOut) {
+        if (BodySizeLimit::exceeded(reply)) {
+            outcome.networkError = true;
+            outcome.tooLarge = true;
+            outcome.errorText = BodySizeLimit::failureText();
+        } else if (*timedOut) {
             outcome.networkError = true;
             outcome.errorText = QStringLiteral("The request timed out.");
         } else if (isNetworkLayerError(error)) {

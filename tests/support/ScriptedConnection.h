@@ -20,6 +20,10 @@ public:
 
     int number() const { return m_number; }
 
+signals:
+    // Body bytes of a streamed answer handed to the socket.
+    void streamed(qint64 bytes);
+
 private:
     enum class Parse { Incomplete, Complete, Invalid };
 
@@ -29,6 +33,8 @@ private:
     void deliver(const ScriptedReply &reply, bool headOnly, bool closeAfter);
     void reject(int status);
     void closeSoon();
+    void startStream(const ScriptedReply &reply, QByteArray head);
+    void feedStream();
 
     QTcpSocket *m_socket;
     int m_number;
@@ -37,4 +43,6 @@ private:
     bool m_busy = false;    // a request is waiting for its (possibly delayed) answer
     bool m_hung = false;    // told to hang: read and forget everything from now on
     bool m_closing = false; // answered for the last time
+    QByteArray m_streamChunk;
+    qint64 m_streamLeft = 0; // -1 = without end
 };

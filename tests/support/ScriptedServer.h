@@ -49,6 +49,8 @@ public:
     RecordedRequest last() const;
     void clearRequests() { m_requests.clear(); }
     int connectionCount() const { return m_connections; } // accepted so far
+    int openConnectionCount() const;                       // accepted and not yet closed
+    qint64 streamedBytes() const { return m_streamedBytes; } // body bytes of streamed answers sent so far
 
     // Spins an event loop until at least count requests were recorded.
     bool waitForRequests(int count, int timeoutMs = 5000);
@@ -66,6 +68,7 @@ private:
     QTcpServer *m_server = nullptr;
     bool m_tls = false;
     int m_connections = 0;
+    qint64 m_streamedBytes = 0;
     QList<RecordedRequest> m_requests;
     QHash<Route, Reply> m_fixed;
     QHash<Route, QQueue<Reply>> m_queued;
