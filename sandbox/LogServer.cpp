@@ -62,7 +62,7 @@ SandboxReply LogServer::handle(const SandboxRequest &request)
         return indexError(401, QStringLiteral("security_exception"),
                           QStringLiteral("missing authentication credentials for REST request"));
 
-    static const QRegularExpression logPath(QStringLiteral("^/logs-(\\d{4}-\\d{2}-\\d{2})/log$"));
+    static const QRegularExpression logPath(QRegularExpression::anchoredPattern(QStringLiteral("/logs-(\\d{4}-\\d{2}-\\d{2})/log")));
     const QRegularExpressionMatch m = logPath.match(request.path);
     const auto day = m.hasMatch() ? WireFormat::parseDay(m.captured(1)) : std::nullopt;
     if (!day)
