@@ -105,6 +105,8 @@ private slots:
     void credentialsNeverFollowARedirectElsewhere();
     void hungServerTimesOutOnTheClock();
     void secretsNeverReachTheLog();
+    void registrationDetailsOnlyAtDebugLevel_data();
+    void registrationDetailsOnlyAtDebugLevel();
     void usageEventsGoToTheTrustedLogServer();
 };
 
@@ -435,6 +437,32 @@ void TestApiPay::secretsNeverReachTheLog()
     for (const char *secret : {"secret-access-7f3a", "secret-refresh-9c1e", "old-refresh", "old-access", "8642",
                                "u5Er-s3c"})
         QVERIFY2(!all.contains(secret), secret);
+}
+
+void TestApiPay::registrationDetailsOnlyAtDebugLevel_data()
+{
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<bool>("detailsLogged");
+    QTest::newRow("levels as shipped") << QString() << false;
+    QTest::newRow("debug switched on") << QString("murvo.api.debug=true") << true;
+}
+
+void TestApiPay::registrationDetailsOnlyAtDebugLevel()
+{
+    QFETCH(QString, rules);
+    QFETCH(bool, detailsLogged);
+    LogCapture log;
+    QLoggingCategory::setFilterRules(rules);
+    Backend b;
+    b.api.on("POST", "/clientSpaces", Reply::json(R"({"id":5})"));
+    Callbacks c;
+    ApiPay::registerAccount(b.ctx(), "U", "9161234567", "8642", "Иван", "Сергеевич", "Петров",
+                            [&](const Account &) { ++c.successes; }, c.failure());
+    QTRY_COMPARE(c.successes, 1);
+    const QString all = log.all();
+    for (const QString personal : {"9161234567", "Иван", "Сергеевич", "Петров"})
+        QVERIFY2(all.contains(personal) == detailsLogged, qPrintable(personal + " in:\n" + all));
+    QVERIFY(!all.contains("8642"));
 }
 
 void TestApiPay::usageEventsGoToTheTrustedLogServer()
