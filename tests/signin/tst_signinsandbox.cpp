@@ -6,6 +6,7 @@
 #include "Sandbox.h"
 #include "SettingsKeys.h"
 #include "ShownScreen.h"
+#include "ToastManager.h"
 
 #include <QJsonObject>
 #include <QTest>
@@ -19,6 +20,8 @@ private slots:
     void demoAccountSignsIn();
     void newNumberRegistersAndSignsIn();
     void wrongCodeKeepsTheUserOnTheCodeScreen();
+    void codeUsedUpByWrongTriesNeedsANewSms();
+    void registrationCodeUsedUpIsExplained();
 
 private:
     // Types the number and waits for the screen the lookup leads to.
@@ -154,6 +157,75 @@ void TestSignInSandbox::wrongCodeKeepsTheUserOnTheCodeScreen()
     code->editCode->replaceAll(QString::number(right));
     QVERIFY(code->btnNext->tap());
     verifySignedInWindow(t, s);
+}
+
+void TestSignInSandbox::codeUsedUpByWrongTriesNeedsANewSms()
+{
+    TestContext t(m_sandbox->clientConfig());
+    ShownScreen s(t, new InputNumberViewController(*t));
+    const QString phone = m_sandbox->demoPhone();
+    submitPhone(s, phone);
+    auto *code = s.topAs<InputCodeViewController>();
+    QVERIFY(code);
+    QTRY_VERIFY(!smsCode(phone, "CS_NEW_PASSWORD").isEmpty());
+    const qint64 right = smsCode(phone, "CS_NEW_PASSWORD").toLongLong();
+
+    // Three wrong tries, then the right code: the server has taken the code back.
+    for (int i = 1; i <= 4; ++i) {
+        code->editCode->replaceAll(QString::number(i < 4 ? (right + i) % 1000000 : right));
+        QVERIFY(code->lblErrorText->isHidden());
+        QVERIFY(code->btnNext->tap());
+        QTRY_COMPARE(events("error").size(), i);
+        QTRY_VERIFY(!code->lblErrorText->isHidden());
+    }
+    QCOMPARE(s.top(), code);
+    QVERIFY(t->store().text(Keys::AccessToken).isEmpty());
+    // The hint says what helps now.
+    QVERIFY(code->lblErrorText->text().contains(QStringLiteral("запросите новый код")));
+
+    // Back to the number: submitting it again sends a new SMS, and that code signs in.
+    QVERIFY(code->btnBack->tap());
+    QTRY_VERIFY(s.topAs<InputNumberViewController>());
+    QVERIFY(s.topAs<InputNumberViewController>()->btnLogin->tap());
+    QTRY_VERIFY(s.topAs<InputCodeViewController>());
+    code = s.topAs<InputCodeViewController>();
+    QTRY_VERIFY(smsCode(phone, "CS_NEW_PASSWORD").toLongLong() != right);
+    code->editCode->typeText(smsCode(phone, "CS_NEW_PASSWORD"));
+    QVERIFY(code->btnNext->tap());
+    verifySignedInWindow(t, s);
+}
+
+void TestSignInSandbox::registrationCodeUsedUpIsExplained()
+{
+    TestContext t(m_sandbox->clientConfig());
+    ShownScreen s(t, new InputNumberViewController(*t));
+    const QString phone = QStringLiteral("9035551234");
+    submitPhone(s, phone);
+    auto *registration = s.topAs<RegisterAccountViewController>();
+    QVERIFY(registration);
+    QTRY_VERIFY(!smsCode(phone, "CREATE_CS").isEmpty());
+    const qint64 right = smsCode(phone, "CREATE_CS").toLongLong();
+    registration->editName->typeText(QStringLiteral("Анна"));
+    registration->editLastname->typeText(QStringLiteral("Смирнова"));
+    registration->editMiddlename->typeText(QStringLiteral("Олеговна"));
+    registration->editEmail->typeText(QStringLiteral("anna@example.ru"));
+    registration->editCode->typeText(QString::number((right + 1) % 1000000));
+    QVERIFY(registration->btnNext->tap());
+    auto *confirm = s.topAs<ConfirmRegistrationViewController>();
+    QVERIFY(confirm);
+
+    auto lastToast = [&] {
+        const QList<Toast *> shown = ToastManager::shared(*t).toasts(confirm);
+        return shown.isEmpty() ? QString() : shown.last()->message();
+    };
+    for (int i = 1; i <= 3; ++i) {
+        QVERIFY(confirm->btnNext->tap());
+        QTRY_COMPARE(events("error").size(), i);
+    }
+    // The third wrong try uses the code up, and the screen shows the server's own words.
+    QTRY_COMPARE(lastToast(), QStringLiteral("Слишком много неверных попыток: код больше не действует. Запросите новый код"));
+    QVERIFY(!t->store().contains(Keys::UserAccountId));
+    QCOMPARE(events("error").first(), QStringLiteral("registerAccount: Код подтверждения неверен или устарел"));
 }
 
 QTEST_MAIN(TestSignInSandbox)
