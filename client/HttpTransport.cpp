@@ -28,12 +28,17 @@ bool isNetworkLayerError(QNetworkReply::NetworkError error)
     return error == QNetworkReply::ProtocolFailure || error == QNetworkReply::ProtocolUnknownError;
 }
 
+bool isLogServer(const AppContext &context, const QUrl &url)
+{
+    const QUrl &log = context.config().logBaseUrl;
+    return url.host() == log.host() && url.port(443) == log.port(443);
+}
+
 QSslConfiguration sslFor(const AppContext &context, const QUrl &url)
 {
     QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
     const Config &config = context.config();
-    const QUrl &log = config.logBaseUrl;
-    if (!config.logCertificatePem.isEmpty() && url.host() == log.host() && url.port(443) == log.port(443)) {
+    if (!config.logCertificatePem.isEmpty() && isLogServer(context, url)) {
         QList<QSslCertificate> trusted = ssl.caCertificates();
         trusted += QSslCertificate::fromData(config.logCertificatePem, QSsl::Pem);
         ssl.setCaCertificates(trusted);
@@ -65,6 +70,12 @@ void perform(AppContext &context, const URLRequest &request, Redirects redirects
                           request.handlesCookies ? QNetworkRequest::Automatic : QNetworkRequest::Manual);
     if (request.url.scheme() == QLatin1String("https"))
         qrequest.setSslConfiguration(sslFor(context, request.url));
+    // All TLS connections of one cached HTTP connection share a TLS context, and it keeps
+    // every session ticket the server hands out; a log server that closes after each event
+    // hands out new ones every time, about 8 kB per event. Events need no warm connection:
+    // it goes once idle, and the tickets with it.
+    if (isLogServer(context, request.url))
+        qrequest.setAttribute(QNetworkRequest::ConnectionCacheExpiryTimeoutSecondsAttribute, 0);
 
     QNetworkAccessManager &network = context.network();
     QNetworkReply *reply = network.sendCustomRequest(qrequest, request.method, request.body);

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr qsizetype maxEventsPerDay = 20000;
-
 SandboxReply indexError(int status, const QString &type, const QString &reason)
 {
     const QJsonObject cause{{QStringLiteral("type"), type}, {QStringLiteral("reason"), reason}};
@@ -49,6 +47,16 @@ QString recordProblem(const QJsonObject &event)
 }
 
 } // namespace
+
+QList<QJsonObject> LogServer::events(const QDate &day) const
+{
+    QList<QJsonObject> out;
+    for (const KeptEvent &e : m_events) {
+        if (e.day == day)
+            out.append(QJsonDocument::fromJson(e.json).object());
+    }
+    return out;
+}
 
 SandboxReply LogServer::handle(const SandboxRequest &request)
 {
@@ -90,10 +98,9 @@ SandboxReply LogServer::index(const SandboxRequest &request, const QDate &day)
 
     if (pipeline == u"timestamper")
         event.insert(QStringLiteral("timestamp"), m_clock().toUTC().toString(Qt::ISODateWithMs));
-    QList<QJsonObject> &list = m_events[day];
-    list.append(event);
-    if (list.size() > maxEventsPerDay)
-        list.removeFirst();
+    m_events.append({day, QJsonDocument(event).toJson(QJsonDocument::Compact)});
+    if (m_events.size() > keptEvents)
+        m_events.removeFirst();
     if (onEvent)
         onEvent(day, event);
 

@@ -108,6 +108,7 @@ private slots:
     void registrationDetailsOnlyAtDebugLevel_data();
     void registrationDetailsOnlyAtDebugLevel();
     void usageEventsGoToTheTrustedLogServer();
+    void usageEventsKeepNoIdleConnection();
 };
 
 void TestApiPay::judgesTheAnswer_data()
@@ -493,6 +494,33 @@ void TestApiPay::usageEventsGoToTheTrustedLogServer()
     ApiPay::sendStat(*u, "start app", "");
     QTRY_VERIFY(log.all().contains("sendStat failed:"));
     QCOMPARE(logServer.requestCount(), 0);
+}
+
+void TestApiPay::usageEventsKeepNoIdleConnection()
+{
+    // A kept connection's TLS context collects the server's session tickets with every
+    // new handshake, so the connection of an event goes as soon as it is idle.
+    const TestCertificate &cert = TestCertificate::shared();
+    ScriptedServer logServer;
+    QVERIFY(logServer.listenTls(cert.certificate, cert.key));
+    logServer.onAny([](const RecordedRequest &) { return Reply::json(R"({"result":"created"})", 201); });
+    ScriptedServer api;
+    QVERIFY(api.listen());
+    api.on("GET", "/cards", Reply::json("[]"));
+    Config config = testConfig(api.baseUrl(), api.baseUrl(), logServer.baseUrl());
+    config.logCertificatePem = cert.certificate.toPem();
+    TestContext t(config);
+    t->store().setString(Keys::AccessToken, "acc");
+
+    Callbacks c;
+    ApiPay::request(*t, APIRouter::murvoGetCards("1001"), true, c.success(), c.failure());
+    QTRY_COMPARE(c.successes, 1);
+    for (int i = 0; i < 3; ++i)
+        ApiPay::sendStat(*t, "btn click", "menu cards");
+    QVERIFY(logServer.waitForRequests(3));
+    QTRY_COMPARE(logServer.openConnectionCount(), 0);
+    // The application server's connection stays for the next request.
+    QCOMPARE(api.openConnectionCount(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestApiPay)
