@@ -23,6 +23,29 @@ BodySizeLimit *BodySizeLimit::watch(QNetworkReply *reply, qint64 maxBytes)
     return new BodySizeLimit(reply, maxBytes);
 }
 
+QByteArray BodySizeLimit::readBody(QNetworkReply *reply)
+{
+    auto *limit = reply->findChild<BodySizeLimit *>(QString(), Qt::FindDirectChildrenOnly);
+    const qint64 maxBytes = limit ? limit->m_maxBytes : defaultMaxBytes;
+    constexpr qint64 piece = 256 * 1024;
+    QByteArray body;
+    body.reserve(qMin(reply->bytesAvailable(), maxBytes + 1));
+    while (reply->bytesAvailable() > 0) {
+        const QByteArray more = reply->read(piece);
+        if (more.isEmpty())
+            break;
+        body += more;
+        if (body.size() > maxBytes) {
+            if (limit)
+                limit->m_exceeded = true;
+            qCWarning(lcApi).noquote() << "answer from" << reply->url().toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo)
+                                       << "refused: unpacks to more than" << maxBytes << "bytes";
+            return {};
+        }
+    }
+    return body;
+}
+
 bool BodySizeLimit::exceeded(const QNetworkReply *reply)
 {
     const auto *limit = reply->findChild<BodySizeLimit *>(QString(), Qt::FindDirectChildrenOnly);

@@ -17,7 +17,12 @@ public:
     // Watches `reply` (and is owned by it): once the announced length or the bytes received
     // pass `maxBytes`, the reply is aborted and `exceeded(reply)` tells why.
     static BodySizeLimit *watch(QNetworkReply *reply, qint64 maxBytes = defaultMaxBytes);
-    // Whether `reply` was stopped by its limit (its error is then "operation canceled").
+    // The whole body of a finished, watched reply. Packed answers are unpacked only as
+    // they are read, so this reads piece by piece and gives up, empty and with
+    // `exceeded(reply)` true, as soon as the unpacked body passes the limit.
+    static QByteArray readBody(QNetworkReply *reply);
+    // Whether `reply` was stopped by its limit (its error is then "operation canceled"),
+    // while it arrived or by readBody.
     static bool exceeded(const QNetworkReply *reply);
     // What the user reads when an answer was stopped.
     static QString failureText();

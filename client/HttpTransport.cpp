@@ -99,6 +99,8 @@ void perform(AppContext &context, const URLRequest &request, Redirects redirects
         outcome.status = status.toInt();
         outcome.finalUrl = reply->url();
         const QNetworkReply::NetworkError error = reply->error();
+        const bool bodyArrived = !*timedOut && !isNetworkLayerError(error);
+        const QByteArray body = bodyArrived ? BodySizeLimit::readBody(reply) : QByteArray();
         if (BodySizeLimit::exceeded(reply)) {
             outcome.networkError = true;
             outcome.tooLarge = true;
@@ -106,11 +108,13 @@ void perform(AppContext &context, const URLRequest &request, Redirects redirects
         } else if (*timedOut) {
             outcome.networkError = true;
             outcome.errorText = QStringLiteral("The request timed out.");
-        } else if (isNetworkLayerError(error)) {
+        } else if (isNetworkLayerError(error) || (error != QNetworkReply::NoError && outcome.status < 400)) {
+            // An error on a successful status is the body's own (it could not be unpacked):
+            // there is no answer to judge.
             outcome.networkError = true;
             outcome.errorText = reply->errorString();
         } else {
-            outcome.body = reply->readAll();
+            outcome.body = body;
             if (error != QNetworkReply::NoError)
                 outcome.errorText = reply->errorString();
         }

@@ -80,14 +80,26 @@ void TestAnswerSize::limitOnTheBody()
 void TestAnswerSize::hostileAnswerFailsAtOnce_data()
 {
     QTest::addColumn<Reply>("answer");
-    QTest::newRow("a body without end") << Reply::stream(QByteArray(65536, '['));
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<bool>("cutOff"); // the transfer is stopped, not read to its end
+    auto packed = [](qint64 unpackedSize) {
+        return Reply::json(qCompress(QByteArray(unpackedSize, '[')).mid(4)).withHeader("Content-Encoding", "deflate");
+    };
+    QTest::newRow("a body without end") << Reply::stream(QByteArray(65536, '[')) << BodySizeLimit::failureText() << true;
     // A few bytes, then silence: only the announced length gives it away.
-    QTest::newRow("ten gigabytes announced") << Reply::json("[{").withHeader("Content-Length", "10000000000");
+    QTest::newRow("ten gigabytes announced") << Reply::json("[{").withHeader("Content-Length", "10000000000")
+                                             << BodySizeLimit::failureText() << true;
+    // 6 KB on the wire that unpack to 6 MB: what counts is what the answer becomes.
+    QTest::newRow("packed small, unpacked large") << packed(6 * 1024 * 1024) << BodySizeLimit::failureText() << false;
+    // Qt refuses such a ratio beyond 10 MB itself; that is a failure too, not an empty success.
+    QTest::newRow("packed bomb") << packed(64 * 1024 * 1024) << QStringLiteral("Decompression failed: ") << false;
 }
 
 void TestAnswerSize::hostileAnswerFailsAtOnce()
 {
     QFETCH(Reply, answer);
+    QFETCH(QString, error);
+    QFETCH(bool, cutOff);
     ScriptedServer api;
     QVERIFY(api.listen());
     api.on("GET", "/cards", answer);
@@ -101,12 +113,13 @@ void TestAnswerSize::hostileAnswerFailsAtOnce()
     // The virtual clock stands still, so the one-minute time-out cannot be what ends it.
     QTRY_COMPARE_WITH_TIMEOUT(out.errors, 1, 5000);
     QVERIFY2(elapsed.elapsed() < 1000, qPrintable(QString::number(elapsed.elapsed()) + " ms"));
-    QCOMPARE(out.error, BodySizeLimit::failureText());
+    QCOMPARE(out.error, error);
     QCOMPARE(out.successes, 0);
 
     // The transfer is over, not merely ignored: the server sees the connection closed, and
     // what it got out stays within the limit and the sockets' buffers.
-    QTRY_COMPARE(api.openConnectionCount(), 0);
+    if (cutOff)
+        QTRY_COMPARE(api.openConnectionCount(), 0);
     QVERIFY2(api.streamedBytes() < limit + socketBuffers, qPrintable(QString::number(api.streamedBytes())));
 }
 

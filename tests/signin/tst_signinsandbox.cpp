@@ -26,6 +26,10 @@ private slots:
 private:
     // Types the number and waits for the screen the lookup leads to.
     void submitPhone(ShownScreen &s, const QString &phone);
+    // Submits the demo account's number and waits for the code screen and its SMS.
+    void openCodeScreen(ShownScreen &s, qint64 &sent);
+    // Types a new user's details and `code` into the registration form.
+    static void fillRegistration(RegisterAccountViewController *registration, const QString &code);
     QString smsCode(const QString &phone, const QString &type) const;
     QStringList events(const QString &action) const;
     void verifySignedInWindow(TestContext &t, ShownScreen &s);
@@ -55,6 +59,24 @@ void TestSignInSandbox::submitPhone(ShownScreen &s, const QString &phone)
     number->editPhoneNumber->typeText(phone);
     QVERIFY(number->btnLogin->tap());
     QTRY_VERIFY(s.top() != number);
+}
+
+void TestSignInSandbox::openCodeScreen(ShownScreen &s, qint64 &sent)
+{
+    const QString phone = m_sandbox->demoPhone();
+    submitPhone(s, phone);
+    QVERIFY(s.topAs<InputCodeViewController>());
+    QTRY_VERIFY(!smsCode(phone, "CS_NEW_PASSWORD").isEmpty());
+    sent = smsCode(phone, "CS_NEW_PASSWORD").toLongLong();
+}
+
+void TestSignInSandbox::fillRegistration(RegisterAccountViewController *registration, const QString &code)
+{
+    registration->editName->typeText(QStringLiteral("Анна"));
+    registration->editLastname->typeText(QStringLiteral("Смирнова"));
+    registration->editMiddlename->typeText(QStringLiteral("Олеговна"));
+    registration->editEmail->typeText(QStringLiteral("anna@example.ru"));
+    registration->editCode->typeText(code);
 }
 
 QString TestSignInSandbox::smsCode(const QString &phone, const QString &type) const
@@ -118,11 +140,7 @@ void TestSignInSandbox::newNumberRegistersAndSignsIn()
     QVERIFY(!t->store().contains(Keys::UserAccountId));
 
     QTRY_VERIFY(!smsCode(phone, "CREATE_CS").isEmpty());
-    registration->editName->typeText(QStringLiteral("Анна"));
-    registration->editLastname->typeText(QStringLiteral("Смирнова"));
-    registration->editMiddlename->typeText(QStringLiteral("Олеговна"));
-    registration->editEmail->typeText(QStringLiteral("anna@example.ru"));
-    registration->editCode->typeText(smsCode(phone, "CREATE_CS"));
+    fillRegistration(registration, smsCode(phone, "CREATE_CS"));
     QVERIFY(registration->btnNext->tap());
     auto *confirm = s.topAs<ConfirmRegistrationViewController>();
     QVERIFY(confirm);
@@ -139,12 +157,10 @@ void TestSignInSandbox::wrongCodeKeepsTheUserOnTheCodeScreen()
 {
     TestContext t(m_sandbox->clientConfig());
     ShownScreen s(t, new InputNumberViewController(*t));
-    const QString phone = m_sandbox->demoPhone();
-    submitPhone(s, phone);
+    qint64 right = 0;
+    openCodeScreen(s, right);
     auto *code = s.topAs<InputCodeViewController>();
     QVERIFY(code);
-    QTRY_VERIFY(!smsCode(phone, "CS_NEW_PASSWORD").isEmpty());
-    const qint64 right = smsCode(phone, "CS_NEW_PASSWORD").toLongLong();
     code->editCode->typeText(QString::number(right % 999999 + 1));
     QVERIFY(code->btnNext->tap());
     QTRY_VERIFY(!code->lblErrorText->isHidden());
@@ -164,11 +180,10 @@ void TestSignInSandbox::codeUsedUpByWrongTriesNeedsANewSms()
     TestContext t(m_sandbox->clientConfig());
     ShownScreen s(t, new InputNumberViewController(*t));
     const QString phone = m_sandbox->demoPhone();
-    submitPhone(s, phone);
+    qint64 right = 0;
+    openCodeScreen(s, right);
     auto *code = s.topAs<InputCodeViewController>();
     QVERIFY(code);
-    QTRY_VERIFY(!smsCode(phone, "CS_NEW_PASSWORD").isEmpty());
-    const qint64 right = smsCode(phone, "CS_NEW_PASSWORD").toLongLong();
 
     // Three wrong tries, then the right code: the server has taken the code back.
     for (int i = 1; i <= 4; ++i) {
@@ -204,12 +219,7 @@ void TestSignInSandbox::registrationCodeUsedUpIsExplained()
     auto *registration = s.topAs<RegisterAccountViewController>();
     QVERIFY(registration);
     QTRY_VERIFY(!smsCode(phone, "CREATE_CS").isEmpty());
-    const qint64 right = smsCode(phone, "CREATE_CS").toLongLong();
-    registration->editName->typeText(QStringLiteral("Анна"));
-    registration->editLastname->typeText(QStringLiteral("Смирнова"));
-    registration->editMiddlename->typeText(QStringLiteral("Олеговна"));
-    registration->editEmail->typeText(QStringLiteral("anna@example.ru"));
-    registration->editCode->typeText(QString::number((right + 1) % 1000000));
+    fillRegistration(registration, QString::number((smsCode(phone, "CREATE_CS").toLongLong() + 1) % 1000000));
     QVERIFY(registration->btnNext->tap());
     auto *confirm = s.topAs<ConfirmRegistrationViewController>();
     QVERIFY(confirm);
