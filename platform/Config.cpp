@@ -113,7 +113,7 @@ QString problem(const Field &f, const QString &value)
         return phone.match(value).hasMatch() ? QString() : QStringLiteral("is not a telephone number (digits, optionally after +)");
     }
     case Field::Mail: {
-        static const QRegularExpression mail(QRegularExpression::anchoredPattern(QStringLiteral("[^@\\s/]+@[^@\\s/]+")));
+        static const QRegularExpression mail(QRegularExpression::anchoredPattern(QStringLiteral("[^@\\s/\\p{Cc}]+@[^@\\s/\\p{Cc}]+")));
         return mail.match(value).hasMatch() ? QString() : QStringLiteral("is not an e-mail address");
     }
     case Field::Pem:

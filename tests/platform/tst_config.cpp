@@ -65,6 +65,7 @@ void TestConfig::badValuesAreRefusedByName_data()
     QTest::newRow("tel ending in a line break") << "murvoTel" << QJsonValue("+74951234567\n");
     QTest::newRow("mail ending in a line break") << "murvoMail" << QJsonValue("help@example.ru\n");
     QTest::newRow("package ending in a line break") << "packageName" << QJsonValue("ru.example.app\n");
+    QTest::newRow("mail with a control character") << "dunmarkMail" << QJsonValue(QString("support@du\x01nmark.ru"));
 }
 
 void TestConfig::badValuesAreRefusedByName()

@@ -28,6 +28,8 @@ private:
     void submitPhone(ShownScreen &s, const QString &phone);
     // Submits the demo account's number and waits for the code screen and its SMS.
     void openCodeScreen(ShownScreen &s, qint64 &sent);
+    // Submits a number without an account and waits for the registration form and its SMS.
+    void openRegistration(ShownScreen &s, const QString &phone);
     // Types a new user's details and `code` into the registration form.
     static void fillRegistration(RegisterAccountViewController *registration, const QString &code);
     QString smsCode(const QString &phone, const QString &type) const;
@@ -68,6 +70,13 @@ void TestSignInSandbox::openCodeScreen(ShownScreen &s, qint64 &sent)
     QVERIFY(s.topAs<InputCodeViewController>());
     QTRY_VERIFY(!smsCode(phone, "CS_NEW_PASSWORD").isEmpty());
     sent = smsCode(phone, "CS_NEW_PASSWORD").toLongLong();
+}
+
+void TestSignInSandbox::openRegistration(ShownScreen &s, const QString &phone)
+{
+    submitPhone(s, phone);
+    QVERIFY(s.topAs<RegisterAccountViewController>());
+    QTRY_VERIFY(!smsCode(phone, "CREATE_CS").isEmpty());
 }
 
 void TestSignInSandbox::fillRegistration(RegisterAccountViewController *registration, const QString &code)
@@ -134,12 +143,10 @@ void TestSignInSandbox::newNumberRegistersAndSignsIn()
     TestContext t(m_sandbox->clientConfig());
     ShownScreen s(t, new InputNumberViewController(*t));
     const QString phone = QStringLiteral("9035551234");
-    submitPhone(s, phone);
+    openRegistration(s, phone);
     auto *registration = s.topAs<RegisterAccountViewController>();
     QVERIFY(registration);
     QVERIFY(!t->store().contains(Keys::UserAccountId));
-
-    QTRY_VERIFY(!smsCode(phone, "CREATE_CS").isEmpty());
     fillRegistration(registration, smsCode(phone, "CREATE_CS"));
     QVERIFY(registration->btnNext->tap());
     auto *confirm = s.topAs<ConfirmRegistrationViewController>();
@@ -215,10 +222,9 @@ void TestSignInSandbox::registrationCodeUsedUpIsExplained()
     TestContext t(m_sandbox->clientConfig());
     ShownScreen s(t, new InputNumberViewController(*t));
     const QString phone = QStringLiteral("9035551234");
-    submitPhone(s, phone);
+    openRegistration(s, phone);
     auto *registration = s.topAs<RegisterAccountViewController>();
     QVERIFY(registration);
-    QTRY_VERIFY(!smsCode(phone, "CREATE_CS").isEmpty());
     fillRegistration(registration, QString::number((smsCode(phone, "CREATE_CS").toLongLong() + 1) % 1000000));
     QVERIFY(registration->btnNext->tap());
     auto *confirm = s.topAs<ConfirmRegistrationViewController>();
