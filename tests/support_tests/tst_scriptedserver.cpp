@@ -231,7 +231,8 @@ void TestScriptedServer::streamedAnswer()
     QCOMPARE(some->error(), QNetworkReply::NoError);
     QVERIFY(some->rawHeader("Content-Length").isEmpty());
     QCOMPARE(some->readAll(), QByteArray("0123456789012345678901234"));
-    QCOMPARE(server.streamedBytes(), 25);
+    // (Qt 6.4 now and then sends a request a second time; each answer is 25 bytes all the same.)
+    QCOMPARE(server.streamedBytes(), 25 * server.requestCount());
 
     // Written only as fast as the client reads: it goes on until the client gives up.
     QScopedPointer<QNetworkReply> endless(nam.get(QNetworkRequest(server.url("/endless"))));
