@@ -3,6 +3,7 @@
 #include "AppContext.h"
 #include "MyUITabBarController.h"
 #include "NavigationController.h"
+#include "ProcessClock.h"
 #include "Step0ViewController.h"
 #include "ToastManager.h"
 #include "Window.h"
@@ -24,7 +25,6 @@ Q_IMPORT_QML_PLUGIN(Murvo_AppPlugin)
 
 AppShell::AppShell(AppContext &context, QObject *parent) : QObject(parent), m_context(context)
 {
-    m_clock.start();
 }
 
 Window *AppShell::window() const
@@ -46,20 +46,22 @@ bool AppShell::goBack()
     return nav && nav->goBack();
 }
 
-void AppShell::enableStartupReport(qint64 msBeforeMain)
+void AppShell::enableStartupReport(const ProcessClock &clock)
 {
     m_report = true;
-    m_beforeMain = msBeforeMain;
+    m_processClock = &clock;
 }
 
 void AppShell::frameShown()
 {
+    if (m_context.holdsRequests())
+        m_context.releaseRequests();
     if (!m_report)
         return;
     Window *w = window();
     if (!w)
         return;
-    const qint64 now = m_beforeMain + m_clock.elapsed();
+    const qint64 now = m_processClock->elapsedMs();
     QString routed;
     if (qobject_cast<MyUITabBarController *>(w->rootViewController()) && w->rootViewController()->presentedViewController())
         routed = QStringLiteral("main tab bar with the access-code screen");
@@ -76,9 +78,9 @@ void AppShell::frameShown()
     if (routed.isEmpty())
         return;
     m_report = false;
-    std::printf("welcome screen first frame: %lld ms\nrouted screen (%s): %lld ms\n",
+    std::printf("welcome screen first frame: %lld ms\nrouted screen (%s): %lld ms\npeak memory: %lld kB\n",
                 static_cast<long long>(m_welcomeFrame < 0 ? now : m_welcomeFrame), qPrintable(routed),
-                static_cast<long long>(now));
+                static_cast<long long>(now), static_cast<long long>(ProcessClock::peakMemoryKb()));
     std::fflush(stdout);
     QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
 }

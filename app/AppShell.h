@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
@@ -8,6 +7,7 @@
 #include "Window.h"
 
 class AppContext;
+class ProcessClock;
 
 // What the QML front end reads from the app: the window's screen tree and where each
 // screen's view lives.
@@ -28,7 +28,7 @@ public:
     Q_INVOKABLE void frameShown();
 
     // Prints the start-up figures once the routed screen has been drawn, then quits.
-    void enableStartupReport(qint64 msBeforeMain);
+    void enableStartupReport(const ProcessClock &clock);
 
 signals:
     void windowChanged();
@@ -36,7 +36,6 @@ signals:
 private:
     AppContext &m_context;
     bool m_report = false;
-    QElapsedTimer m_clock;
-    qint64 m_beforeMain = 0;
+    const ProcessClock *m_processClock = nullptr;
     qint64 m_welcomeFrame = -1;
 };

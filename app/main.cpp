@@ -3,6 +3,7 @@
 #include "AppShell.h"
 #include "AutomationServer.h"
 #include "Config.h"
+#include "ProcessClock.h"
 #include "QtScheduler.h"
 #include "Sandbox.h"
 #include "SettingsStore.h"
@@ -19,28 +20,11 @@
 #include <QQuickWindow>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <QTimer>
 
 #include <cstdio>
-#include <ctime>
-#include <unistd.h>
 
 namespace {
-
-// Milliseconds the process had run before main(), read from the kernel's records.
-qint64 millisecondsBeforeMain()
-{
-    QFile stat(QStringLiteral("/proc/self/stat"));
-    QFile uptime(QStringLiteral("/proc/uptime"));
-    if (!stat.open(QIODevice::ReadOnly) || !uptime.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 20)
-        return 0;
-    const double startSeconds = fields.at(19).toDouble() / double(sysconf(_SC_CLK_TCK));
-    const double nowSeconds = uptime.readAll().split(' ').value(0).toDouble();
-    return qMax<qint64>(0, qint64((nowSeconds - startSeconds) * 1000));
-}
 
 bool hasDisplay()
 {
@@ -63,9 +47,7 @@ int fail(const QString &message)
 
 int main(int argc, char *argv[])
 {
-    const qint64 beforeMain = millisecondsBeforeMain();
-    QElapsedTimer sinceMain;
-    sinceMain.start();
+    const ProcessClock processClock;
 
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -156,10 +138,18 @@ int main(int argc, char *argv[])
         scheduler = new QtScheduler();
     AppContext context(config, scheduler, new SettingsStore(storePath), DeviceInfo::current());
 
+    // The first frame comes before any connection or TLS set-up (the window releases the
+    // requests made until then); a window that is never drawn lets them go after a second.
+    context.holdRequestsUntilFirstFrame();
+    QTimer::singleShot(1000, &app, [&context] {
+        if (context.holdsRequests())
+            context.releaseRequests();
+    });
+
     AppDelegate delegate(context);
     AppShell shell(context);
     if (parser.isSet(startupOption))
-        shell.enableStartupReport(beforeMain);
+        shell.enableStartupReport(processClock);
 
     delegate.didFinishLaunching();
 
@@ -184,6 +174,5 @@ int main(int argc, char *argv[])
         if (!automation->start(parser.value(automationOption), &error))
             return fail(QStringLiteral("automation could not start: %1").arg(error));
     }
-    Q_UNUSED(sinceMain);
     return app.exec();
 }

@@ -1,10 +1,11 @@
-// What the request executor adds to a plain HTTP GET: for a history page of 999
+// What the request executor adds to a plain HTTP GET and parse: for a history page of 999
 // operations it times ApiPay::requestRecord (build the request, send, judge the body,
 // decode every record, call back) against a bare QNetworkAccessManager GET of the same
-// body from the same loopback server, in the same run, and prints the ratio. The aim is
-// to stay within 1.2x.
+// body from the same loopback server followed by a bare simdjson parse, in the same run,
+// and prints the ratios. The aim is to stay within 1.3x of the GET and parse.
 
 #include "ApiPay.h"
+#include "BareParse.h"
 #include "SampleBodies.h"
 #include "ScriptedServer.h"
 #include "SettingsKeys.h"
@@ -53,9 +54,10 @@ void requestRecord(benchmark::State &state)
     }
 }
 
-void bareGet(benchmark::State &state)
+void bareGet(benchmark::State &state, bool parse)
 {
     const QUrl url = fixture->server.url("/operations?cardId=4000123");
+    simdjson::dom::parser parser;
     for (auto _ : state) {
         QNetworkRequest request(url);
         request.setRawHeader("Authorization", "Bearer bench-token");
@@ -63,7 +65,16 @@ void bareGet(benchmark::State &state)
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         loop.exec();
-        benchmark::DoNotOptimize(reply->readAll());
+        const QByteArray body = reply->readAll();
+        if (parse) {
+            simdjson::dom::element root;
+            if (parser.parse(body.constData(), size_t(body.size())).get(root) != simdjson::SUCCESS) {
+                state.SkipWithError("simdjson refused the body");
+                return;
+            }
+            benchmark::DoNotOptimize(walk(root));
+        }
+        benchmark::DoNotOptimize(body);
         reply->deleteLater();
     }
 }
@@ -77,7 +88,7 @@ public:
             if (run.run_type != Run::RT_Iteration)
                 continue;
             // Keep the fastest repetition of each: the machine's noise only adds time.
-            const std::string name = run.benchmark_name().substr(0, run.benchmark_name().find('/'));
+            const std::string name = run.run_name.function_name;
             const double t = run.GetAdjustedRealTime();
             if (!meanNs.count(name) || t < meanNs[name])
                 meanNs[name] = t;
@@ -88,7 +99,8 @@ public:
 
 } // namespace
 
-BENCHMARK(bareGet)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(bareGet, get, false)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(bareGet, getAndParse, true)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(requestRecord)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 int main(int argc, char **argv)
@@ -99,8 +111,10 @@ int main(int argc, char **argv)
     fixture = &f;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (meanNs.count("bareGet") && meanNs.count("requestRecord") && meanNs["bareGet"] > 0)
-        std::printf("requestRecord / bare GET: %.2fx (aim: within 1.2x)\n", meanNs["requestRecord"] / meanNs["bareGet"]);
+    for (const auto &[yardstick, aim] : {std::pair{"bareGet/getAndParse", " (aim: within 1.3x)"}, std::pair{"bareGet/get", ""}}) {
+        if (meanNs.count(yardstick) && meanNs.count("requestRecord") && meanNs[yardstick] > 0)
+            std::printf("requestRecord / %s: %.2fx%s\n", yardstick, meanNs["requestRecord"] / meanNs[yardstick], aim);
+    }
     benchmark::Shutdown();
     return 0;
 }

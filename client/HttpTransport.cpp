@@ -81,6 +81,12 @@ namespace HttpTransport {
 void perform(AppContext &context, const URLRequest &request, Redirects redirects,
              std::function<void(const HttpOutcome &)> done)
 {
+    if (context.holdsRequests()) {
+        context.holdRequest([&context, request, redirects, done = std::move(done)]() mutable {
+            perform(context, request, redirects, std::move(done));
+        });
+        return;
+    }
     QNetworkRequest qrequest(request.url);
     // Qt keeps a request's own Accept-Encoding as it is, and then leaves the body packed.
     const bool unpacksItself = !request.header("Accept-Encoding").isNull();

@@ -5,6 +5,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkCookieJar>
 
+#include <utility>
+
 AppContext::AppContext(Config config, Scheduler *scheduler, SettingsStore *store, DeviceInfo device,
                        QObject *parent)
     : QObject(parent),
@@ -51,4 +53,12 @@ void resetSession(AppContext &context, bool restart)
     context.countEndedSession();
     if (restart)
         context.requestRestart();
+}
+
+void AppContext::releaseRequests()
+{
+    m_holdingRequests = false;
+    auto held = std::exchange(m_heldRequests, {});
+    for (auto &send : held)
+        send();
 }

@@ -12,7 +12,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimeZone>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class Navigator;
 class QNetworkAccessManager;
@@ -69,6 +71,13 @@ public:
     QObject *window() const { return m_window; }
     void setWindow(QObject *window) { m_window = window; }
 
+    // Requests made before the window's first frame wait for it, so the frame never waits
+    // for a connection or TLS set-up; they then go out in the order they were made.
+    void holdRequestsUntilFirstFrame() { m_holdingRequests = true; }
+    bool holdsRequests() const { return m_holdingRequests; }
+    void holdRequest(std::function<void()> send) { m_heldRequests.push_back(std::move(send)); }
+    void releaseRequests();
+
     // How many times the stored session was cleared in this run: a request rejected after
     // its session ended has nothing left to renew or repeat.
     int endedSessions() const { return m_endedSessions; }
@@ -94,6 +103,8 @@ private:
     QPointer<QObject> m_window;
     Navigator *m_navigator = nullptr;
     int m_endedSessions = 0;
+    bool m_holdingRequests = false;
+    std::vector<std::function<void()>> m_heldRequests;
     std::unique_ptr<Haptics> m_haptics;
     std::unique_ptr<Biometrics> m_biometrics;
     std::unique_ptr<BackgroundTasks> m_backgroundTasks;

@@ -34,7 +34,9 @@ void Step0ViewController::viewDidLoad()
                      QString());
     store.setString(Keys::FirstStart, QStringLiteral("false"));
     setTitle(QStringLiteral("Добро пожаловать!"));
-    showLoading(true);
+    // Without a stored token the check cannot succeed, so nobody waits for it; it still
+    // goes out, and its answer is followed wherever it leads.
+    showLoading(!store.text(Keys::AccessToken).isEmpty() || !store.text(Keys::RefreshToken).isEmpty());
     store.setBoolean(Keys::NeedSendCardsCount, true);
 
     QPointer<Step0ViewController> self(this);

@@ -65,7 +65,8 @@ struct App {
     {
         api.on("GET", "/cards", Reply::json(R"({"errorType":3})"));
         delegate->didFinishLaunching();
-        QTRY_VERIFY(showsWelcomeContent(welcome()));
+        QTRY_VERIFY(events().contains("error/checkAuthorizationToken: Other error!"));
+        QVERIFY(showsWelcomeContent(welcome()));
         window()->setRootViewController(makeMainTabBar(ctx()));
         logs.clearRequests();
     }
@@ -85,6 +86,7 @@ private slots:
     void errorTextLeavesTheWelcomeContent();
     void rejectedSessionStartsOverOnce();
     void noAnswerShowsTheErrorScreen();
+    void requestsWaitForTheFirstFrame();
     void laterLaunchesSendStartApp();
     void lockRuleOnReturn_data();
     void lockRuleOnReturn();
@@ -129,7 +131,10 @@ void TestShell::errorTextLeavesTheWelcomeContent()
     App a;
     a.api.on("GET", "/cards", Reply::json(R"({"errorType":500,"errorMessage":"Сервис на обслуживании"})"));
     a.delegate->didFinishLaunching();
-    QTRY_VERIFY(showsWelcomeContent(a.welcome()));
+    // Nothing stored: the welcome content shows before the check is answered.
+    QVERIFY(showsWelcomeContent(a.welcome()));
+    QCOMPARE(a.api.requests().size(), 0);
+    QTRY_COMPARE(a.api.requests().size(), 1);
     QVERIFY(qobject_cast<NavigationController *>(a.root()));
     QTRY_COMPARE(a.events().size(), 2);
     QVERIFY(a.events().contains("error/checkAuthorizationToken: Сервис на обслуживании"));
@@ -158,7 +163,7 @@ void TestShell::rejectedSessionStartsOverOnce()
     QCOMPARE(restarts.count(), 1);
     QCOMPARE(a.ctx().store().text(Keys::UserAccountId), QString());
     QCOMPARE(a.ctx().store().text(Keys::AccessToken), QString());
-    QCOMPARE(a.api.requests().last().header("Authorization"), QByteArray("Bearer"));
+    QTRY_COMPARE(a.api.requests().last().header("Authorization"), QByteArray("Bearer"));
 }
 
 void TestShell::noAnswerShowsTheErrorScreen()
@@ -167,6 +172,22 @@ void TestShell::noAnswerShowsTheErrorScreen()
     a.api.close();
     a.delegate->didFinishLaunching();
     QTRY_VERIFY(qobject_cast<ErrorViewController *>(a.root()));
+}
+
+void TestShell::requestsWaitForTheFirstFrame()
+{
+    App a;
+    a.ctx().holdRequestsUntilFirstFrame();
+    a.api.on("GET", "/cards", Reply::json(R"({"errorType":3})"));
+    a.delegate->didFinishLaunching();
+    QVERIFY(showsWelcomeContent(a.welcome()));
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    QCOMPARE(a.api.requests().size(), 0);
+    QCOMPARE(a.logs.requests().size(), 0);
+    a.ctx().releaseRequests();
+    QTRY_COMPARE(a.events(), (QStringList{"first start app/", "error/checkAuthorizationToken: Other error!"}));
+    QCOMPARE(a.api.requests().size(), 1);
 }
 
 void TestShell::laterLaunchesSendStartApp()
