@@ -6,7 +6,7 @@
 #include "ButtonViewCell.h"
 #include "CardDisplay.h"
 #include "CardInfoViewCell.h"
-#include "CardsPlaceholderViewController.h"
+#include "CardSettingsViewController.h"
 #include "DateFunctions.h"
 #include "LastTrViewCell.h"
 #include "NavigationController.h"
@@ -299,10 +299,9 @@ void CardInfoViewController::selectRow(int row)
 
 void CardInfoViewController::openSettingsTab(int tab)
 {
-    Q_UNUSED(tab);
-    auto *settings = new CardsPlaceholderViewController(
-        context(), QStringLiteral("Настройки NFC-чипа"),
-        QStringLiteral("Настройки NFC-чипа появятся в следующей версии приложения."));
+    auto *settings = new CardSettingsViewController(context());
+    settings->cardItem = card;
+    settings->selTab = tab;
     if (NavigationController *nav = navigationController())
         nav->pushViewController(settings, true);
     else
