@@ -12,6 +12,7 @@
 #include "TimestampDisplay.h"
 
 #include <QPointer>
+#include <algorithm>
 
 namespace {
 const QString infoCellId = QStringLiteral("cellCardInfo");

@@ -206,6 +206,49 @@ def chip_screens():
         app.close()
 
 
+def chip_settings_screens():
+    """The chip settings: the status tab and its block warning, the automatic top-up tab
+    and its form in add and in edit mode, the limits tab."""
+    app = App(binary, ["--virtual-clock"])
+    try:
+        signed_in(app)
+        table_rows(app, 4)
+        must(app, "select", table="tableView", row=0)
+        at(app, "CardInfoViewController")
+        must(app, "select", table="tableView", row=0)
+        must(app, "advance", ms=0)
+        at(app, "CardTabStatusViewController")
+        table_rows(app, 4)
+        shoot(app, "settings-status")
+        must(app, "select", table="tableView", row=3)
+        app.wait_for(lambda s: "alert" in s)
+        shoot(app, "settings-block-alert")
+        must(app, "alert", button="Отмена")
+        must(app, "pagerTab", index=1)
+        at(app, "CardTabAutoDepositesViewController")
+        table_rows(app, 2)
+        shoot(app, "settings-auto-deposits")
+        must(app, "select", table="tableView", row=1)
+        at(app, "AddDepositeViewController")
+        table_rows(app)
+        shoot(app, "auto-deposit-add")
+        must(app, "back")
+        at(app, "CardTabAutoDepositesViewController")
+        table_rows(app, 2)
+        must(app, "swipeAction", table="tableView", row=0, action=0)
+        at(app, "AddDepositeViewController")
+        table_rows(app)
+        shoot(app, "auto-deposit-edit")
+        must(app, "back")
+        must(app, "pagerTab", index=2)
+        at(app, "CardTabLimitsViewController")
+        app.wait_for(lambda s: outlets(app)["dayLimit"]["text"] != "0")
+        shoot(app, "settings-limits")
+    finally:
+        app.close()
+
+
 chip_screens()
+chip_settings_screens()
 
 print("\n".join(shots))

@@ -31,7 +31,6 @@ Item {
                 icon.width: 48
                 icon.height: 26
                 flat: true
-                LayoutMirroring.enabled: true
             }
         }
     }

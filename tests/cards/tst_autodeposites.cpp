@@ -257,7 +257,7 @@ void TestAutoDeposites::adding()
         QTRY_VERIFY(o.s->topAs<AddDepositeViewController>());
         auto *form = o.s->topAs<AddDepositeViewController>();
         QVERIFY(!form->autoDeposite);
-        QCOMPARE(form->card, makeChip());
+        QCOMPARE(form->card, std::optional<CardItem>(makeChip()));
         QCOMPARE(form->currentTemplate, -1);
         QCOMPARE(form->templates.size(), 2);
         QCOMPARE(QString(form->templates.at(1).name), QStringLiteral("Мир *9876"));

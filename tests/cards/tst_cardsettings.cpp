@@ -44,8 +44,8 @@ void TestCardSettings::tabsInOrderWithTheirInputs()
     for (ViewController *page : o.screen->pages())
         titles << page->title();
     QCOMPARE(titles, (QStringList{"Статус", "Автопополнение", "Лимиты"}));
-    QCOMPARE(o.tab<CardTabStatusViewController>(0)->card, makeChip());
-    QCOMPARE(o.tab<CardTabAutoDepositesViewController>(1)->card, makeChip());
+    QCOMPARE(o.tab<CardTabStatusViewController>(0)->card, std::optional<CardItem>(makeChip()));
+    QCOMPARE(o.tab<CardTabAutoDepositesViewController>(1)->card, std::optional<CardItem>(makeChip()));
     QCOMPARE(o.tab<CardTabLimitsViewController>(2)->cardId, chipId);
 
     // The strip's look; the content does not swipe.
