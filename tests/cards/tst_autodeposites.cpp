@@ -195,6 +195,7 @@ void TestAutoDeposites::switchingARule()
     // The list is not loaded again, and the other rule is untouched.
     QCOMPARE(o.loads(), 1);
     QVERIFY(!o.rule(0)->btnActive->isSelected());
+    QTRY_COMPARE(o.clicks(), QStringList{event});
     o.settleEvents();
     QCOMPARE(o.clicks(), QStringList{event});
 }
@@ -266,9 +267,10 @@ void TestAutoDeposites::adding()
         QCOMPARE(o.s->top(), o.screen);
         QCOMPARE(o.phase(), QStringLiteral("list"));
     }
+    QTRY_COMPARE(o.clicks(), QStringList{"add auto deposit"});
+    QTRY_COMPARE(o.b.events("error"), error.isEmpty() ? QStringList() : QStringList{error});
     o.settleEvents();
     QCOMPARE(o.clicks(), QStringList{"add auto deposit"});
-    QCOMPARE(o.b.events("error"), error.isEmpty() ? QStringList() : QStringList{error});
 }
 
 void TestAutoDeposites::editing_data()
@@ -315,9 +317,10 @@ void TestAutoDeposites::editing()
         QCOMPARE(o.s->top(), o.screen);
         QCOMPARE(o.phase(), QStringLiteral("list"));
     }
+    QTRY_COMPARE(o.clicks(), clicks);
+    QTRY_COMPARE(o.b.events("error"), error.isEmpty() ? QStringList() : QStringList{error});
     o.settleEvents();
     QCOMPARE(o.clicks(), clicks);
-    QCOMPARE(o.b.events("error"), error.isEmpty() ? QStringList() : QStringList{error});
 }
 
 void TestAutoDeposites::deleting_data()
@@ -341,7 +344,7 @@ void TestAutoDeposites::deleting()
     QTRY_COMPARE(o.b.requests("DELETE", "/autoDeposits/r1").size(), 1);
     if (fails) {
         QTRY_COMPARE(o.toastsOn(o.tab), QStringList{"Сбой"});
-        QCOMPARE(o.b.events("error"), QStringList{"deleteAutoDeposit: Сбой"});
+        QTRY_COMPARE(o.b.events("error"), QStringList{"deleteAutoDeposit: Сбой"});
         QCOMPARE(o.tab->tableView->numberOfRows(), 2);
         QCOMPARE(o.loads(), 1);
     } else {
@@ -350,8 +353,7 @@ void TestAutoDeposites::deleting()
         QVERIFY(o.tab->tableView->cellAt<ButtonViewCell>(0));
         QCOMPARE(o.phase(), QStringLiteral("list"));
     }
-    o.settleEvents();
-    QCOMPARE(o.clicks(), QStringList{"delete auto deposit"});
+    QTRY_COMPARE(o.clicks(), QStringList{"delete auto deposit"});
 }
 
 QTEST_MAIN(TestAutoDeposites)

@@ -201,7 +201,7 @@ void TestCardLimits::sameAmountIsSentAgainAndReturnEndsEditing()
     emit o.tab->dayLimit->returnPressed();
     QVERIFY(!o.tab->dayLimit->isEditing());
     QTRY_COMPARE(o.sent(dayPath), (QList<qint64>{1500, 15000}));
-    QCOMPARE(o.b.events("btn click"), (QStringList{"day limit change", "day limit change"}));
+    QTRY_COMPARE(o.b.events("btn click"), (QStringList{"day limit change", "day limit change"}));
 }
 
 void TestCardLimits::checkButtons()

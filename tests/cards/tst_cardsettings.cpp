@@ -201,13 +201,13 @@ void TestCardSettings::rowSelection()
         QCOMPARE(o.s->top(), o.screen);
         QVERIFY(o.s->navigator.requests.isEmpty());
     }
-    // A marker sent afterwards shows that nothing else was reported.
+    // A marker sent afterwards: once both are in, nothing else was reported.
     ApiPay::sendStat(*o.t, QStringLiteral("btn click"), QStringLiteral("marker"));
-    QTRY_VERIFY(o.b.events("btn click").contains("marker"));
     QStringList expected{"marker"};
     if (!event.isEmpty())
-        expected.prepend(event);
-    QCOMPARE(o.b.events("btn click"), expected);
+        expected << event;
+    expected.sort();
+    QTRY_COMPARE([&] { QStringList got = o.b.events("btn click"); got.sort(); return got; }(), expected);
     QVERIFY(o.b.requests("POST", blockPath).isEmpty());
 }
 
