@@ -125,4 +125,130 @@ try:
 finally:
     app.close()
 
+
+def signed_in(app):
+    """The demo user signed in on a new install, with access code 2580, on the cards list."""
+    to_agreements(app, False)
+    must(app, "tap", outlet="btnAgree")
+    must(app, "tap", outlet="btnNext")
+    at(app, "PreRegistrationViewController")
+    must(app, "tap", outlet="btnNext")
+    at(app, "InputNumberViewController")
+    must(app, "type", outlet="editPhoneNumber", text="9161234567")
+    must(app, "tap", outlet="btnLogin")
+    at(app, "InputCodeViewController")
+    must(app, "type", outlet="editCode", text=sms_code(app, "CS_NEW_PASSWORD"))
+    must(app, "tap", outlet="btnNext")
+    at(app, "PassCodeViewController")
+    for _ in range(2):
+        for digit in "2580":
+            must(app, "tap", outlet="btn" + digit)
+        must(app, "advance", ms=400)
+    at(app, "CardsViewController")
+
+
+def table_rows(app, count=None):
+    """Waits until the top screen's table has rows (`count` of them when given)."""
+    deadline = time.time() + 15
+    while time.time() < deadline:
+        answer = app.send("outlets", table="tableView")
+        rows = answer.get("rows") or []
+        if rows and (count is None or len(rows) == count):
+            return rows
+        time.sleep(0.1)
+    raise RuntimeError("the table never filled")
+
+
+def sandbox_fault(app, fault=None):
+    """Switches a sandbox fault on, or all of them off."""
+    base = must(app, "sandbox")["url"]
+    request = urllib.request.Request(base + "/sandbox/faults", method="POST" if fault else "DELETE",
+                                     data=json.dumps(fault).encode() if fault else None,
+                                     headers={"Content-Type": "application/json"})
+    urllib.request.urlopen(request, timeout=10).read()
+
+
+def chip_screens():
+    """The cards list, a chip's overview, its history and filter, the empty list and the
+    list that could not be loaded."""
+    app = App(binary, ["--virtual-clock"])
+    try:
+        signed_in(app)
+        table_rows(app, 4)
+        shoot(app, "cards-list")
+        must(app, "select", table="tableView", row=0)
+        at(app, "CardInfoViewController")
+        app.wait_for(lambda s: table_rows(app)[1]["outlets"]["labelTodayLimit"]["text"] != "-")
+        shoot(app, "card-overview")
+        must(app, "select", table="tableView", row=3)
+        at(app, "OperationsViewController")
+        table_rows(app)
+        shoot(app, "history")
+        must(app, "tap", outlet="btnFilter")
+        at(app, "FilterViewController")
+        shoot(app, "history-filter")
+        must(app, "tap", outlet="btnNo")
+        must(app, "back")
+        must(app, "back")
+        at(app, "CardsViewController")
+        sandbox_fault(app, {"server": "api", "method": "GET", "path": "/cards", "status": 200, "body": []})
+        must(app, "become")
+        table_rows(app, 1)
+        shoot(app, "cards-list-empty")
+        sandbox_fault(app)
+        sandbox_fault(app, {"server": "api", "method": "GET", "path": "/cards", "status": 200,
+                            "body": {"errorType": 503, "errorMessage": "Сервис временно недоступен. Попробуйте позже."}})
+        must(app, "become")
+        app.wait_for(lambda s: not outlets(app)["errorText"]["hidden"])
+        shoot(app, "cards-list-error")
+        sandbox_fault(app)
+    finally:
+        app.close()
+
+
+def chip_settings_screens():
+    """The chip settings: the status tab and its block warning, the automatic top-up tab
+    and its form in add and in edit mode, the limits tab."""
+    app = App(binary, ["--virtual-clock"])
+    try:
+        signed_in(app)
+        table_rows(app, 4)
+        must(app, "select", table="tableView", row=0)
+        at(app, "CardInfoViewController")
+        must(app, "select", table="tableView", row=0)
+        must(app, "advance", ms=0)
+        at(app, "CardTabStatusViewController")
+        table_rows(app, 4)
+        shoot(app, "settings-status")
+        must(app, "select", table="tableView", row=3)
+        app.wait_for(lambda s: "alert" in s)
+        shoot(app, "settings-block-alert")
+        must(app, "alert", button="Отмена")
+        must(app, "pagerTab", index=1)
+        at(app, "CardTabAutoDepositesViewController")
+        table_rows(app, 2)
+        shoot(app, "settings-auto-deposits")
+        must(app, "select", table="tableView", row=1)
+        at(app, "AddDepositeViewController")
+        table_rows(app)
+        shoot(app, "auto-deposit-add")
+        must(app, "back")
+        at(app, "CardTabAutoDepositesViewController")
+        table_rows(app, 2)
+        must(app, "swipeAction", table="tableView", row=0, action=0)
+        at(app, "AddDepositeViewController")
+        table_rows(app)
+        shoot(app, "auto-deposit-edit")
+        must(app, "back")
+        must(app, "pagerTab", index=2)
+        at(app, "CardTabLimitsViewController")
+        app.wait_for(lambda s: outlets(app)["dayLimit"]["text"] != "0")
+        shoot(app, "settings-limits")
+    finally:
+        app.close()
+
+
+chip_screens()
+chip_settings_screens()
+
 print("\n".join(shots))
