@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickStyle>
@@ -118,6 +119,9 @@ int main(int argc, char *argv[])
     }
 
     QGuiApplication app(argc, argv);
+    // The installed desktop entry and icon: desktops match the window to them by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("murvo"));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/murvo.svg")));
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
     // Where the servers are: the operator's file, or our own sandbox.

@@ -22,6 +22,7 @@ InputCodeViewController::InputCodeViewController(AppContext &context, QObject *p
     lblErrorText->setText(QStringLiteral("Неверный код. Проверьте цифры из SMS и попробуйте ещё раз"));
     lblErrorText->setHidden(true);
     btnNext = addOutlet<Button>(QStringLiteral("btnNext"));
+    setDefaultButton(btnNext);
     btnNext->setTitle(QStringLiteral("Войти"));
     loading = addOutlet<ActivityIndicator>(QStringLiteral("loading"));
     loading->setHidden(true);
