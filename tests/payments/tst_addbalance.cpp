@@ -482,6 +482,7 @@ void TestAddBalance::busyConfirmationSendsOnce()
     c->onNext();
     QTRY_COMPARE(c->phase(), AddBalanceConfirmViewController::Phase::Idle);
     QVERIFY(!c->hidesBackButton());
+    QTRY_COMPARE(w.events("btn click").count("deposite confirm"), 1);
     QTest::qWait(50);
     QCOMPARE(w.requests("POST", "/depositRequests").size(), 1);
     QCOMPARE(w.events("btn click").count("deposite confirm"), 1);
@@ -525,6 +526,8 @@ void TestAddBalance::deletionAsksFirst()
     QCOMPARE(alert->buttonStyles(), (QStringList{"destructive", "default"}));
     QVERIFY(alert->pressButtonTitled("Нет"));
     QCOMPARE(reloaded.size(), 1);
+    // The mode switch's event first; a deletion's would follow it.
+    QTRY_VERIFY(w.events("btn click").contains("deposit from template"));
     QTest::qWait(50);
     QVERIFY(w.requests("DELETE", "/depositTemplates/T-2").isEmpty());
     QCOMPARE(rows(u.screen).size(), 3);

@@ -214,6 +214,7 @@ void TestSettingsScreens::profileRequestFailure()
     QCOMPARE(profile->surname->text(), stored ? QStringLiteral("Петрова") : QStringLiteral("—"));
     QCOMPARE(profile->name->text(), stored ? QStringLiteral("Мария") : QStringLiteral("—"));
     QCOMPARE(profile->tel->text(), stored ? QStringLiteral("+79161234567") : QStringLiteral("—"));
+    QTRY_COMPARE(s.b.events("fio info").size(), stored ? 1 : 0);
     QTest::qWait(50);
     QCOMPARE(s.b.events("fio info").size(), stored ? 1 : 0);
     QCOMPARE(s.b.events("mobile info").size(), stored ? 1 : 0);
