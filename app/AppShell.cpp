@@ -9,6 +9,8 @@
 #include "Window.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QQuickItem>
 #include <QQmlExtensionPlugin>
 #include <QTimer>
 #include <cstdio>
@@ -20,6 +22,7 @@ Q_IMPORT_QML_PLUGIN(Murvo_AccessCodePlugin)
 Q_IMPORT_QML_PLUGIN(Murvo_SignInPlugin)
 Q_IMPORT_QML_PLUGIN(Murvo_CardsPlugin)
 Q_IMPORT_QML_PLUGIN(Murvo_HistoryPlugin)
+Q_IMPORT_QML_PLUGIN(Murvo_PaymentsPlugin)
 Q_IMPORT_QML_PLUGIN(Murvo_SettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Murvo_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Murvo_AppPlugin)
@@ -45,6 +48,45 @@ bool AppShell::goBack()
     NavigationController *nav = top ? top->navigationController() : nullptr;
     // A presented screen without a stack of its own has no back button.
     return nav && nav->goBack();
+}
+
+bool AppShell::pressDefaultButton()
+{
+    Window *w = window();
+    if (!w)
+        return false;
+    // From the screen on top down through its containers (a pager's page, the pager), but
+    // never under a presented screen: an alert or the access code covers everything below.
+    const auto chain = w->visibleChain();
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (Button *button = (*it)->defaultButton())
+            return button->canTap() && button->tap();
+        if ((*it)->presentingViewController())
+            return false;
+    }
+    return false;
+}
+
+void AppShell::watchKeys(QQuickWindow *window)
+{
+    if (window && window->contentItem())
+        window->contentItem()->installEventFilter(this);
+}
+
+// The window's root item hears a key only after every focused item on the way up left it
+// alone: a list that selects its current row or a multi-line text keeps its Enter.
+bool AppShell::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if (enter && modifiers == Qt::NoModifier && !key->isAutoRepeat() && pressDefaultButton()) {
+            key->accept();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void AppShell::enableStartupReport(const ProcessClock &clock)

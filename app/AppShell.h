@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QQuickWindow>
 #include <QUrl>
 
 #include "Window.h"
@@ -23,6 +24,11 @@ public:
 
     // The back button of the screen on top, as Esc or a mouse's back button would press it.
     Q_INVOKABLE bool goBack();
+    // The main button of the screen the user sees, as Enter would press it; false when it
+    // has none or the button cannot take a tap now.
+    Q_INVOKABLE bool pressDefaultButton();
+    // Enter and Return that no focused item took press the default button of `window`.
+    Q_INVOKABLE void watchKeys(QQuickWindow *window);
 
     // Called by the window after every frame it shows.
     Q_INVOKABLE void frameShown();
@@ -32,6 +38,9 @@ public:
 
 signals:
     void windowChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     AppContext &m_context;

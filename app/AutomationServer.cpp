@@ -3,6 +3,7 @@
 #include "AlertController.h"
 #include "AppContext.h"
 #include "AppDelegate.h"
+#include "AutomationScreens.h"
 #include "NavigationController.h"
 #include "Outlets.h"
 #include "PagerTabStripViewController.h"
@@ -128,6 +129,9 @@ bool AutomationServer::start(const QString &file, QString *error)
     }
     QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     connect(m_server, &QTcpServer::newConnection, this, &AutomationServer::accept);
+    auto urls = std::make_unique<RecordingUrlOpener>();
+    m_urls = urls.get();
+    m_context.setUrlOpener(std::move(urls));
     return true;
 }
 
@@ -465,6 +469,16 @@ void AutomationServer::addCommands()
         m_clock->advance(std::chrono::milliseconds(c.value(QStringLiteral("ms")).toInteger()));
         return success();
     });
+    // What the app would have opened in the browser since automation started.
+    m_commands.insert(QStringLiteral("opened"), [this](const QJsonObject &) {
+        QJsonArray urls;
+        if (m_urls) {
+            for (const QUrl &url : m_urls->opened)
+                urls.append(url.toString(QUrl::FullyEncoded));
+        }
+        return success({{QStringLiteral("urls"), urls}});
+    });
+    m_commands.insert(QStringLiteral("open"), [this](const QJsonObject &c) { return openFeatureScreen(m_context, c); });
     m_commands.insert(QStringLiteral("sandbox"), [this](const QJsonObject &) {
         if (m_sandboxUrl.isEmpty())
             return failure(QStringLiteral("the app does not run on the embedded sandbox"));

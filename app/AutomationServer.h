@@ -11,6 +11,7 @@
 
 class AppContext;
 class AppDelegate;
+class RecordingUrlOpener;
 class OutletOwner;
 class QTcpServer;
 class QTcpSocket;
@@ -70,4 +71,6 @@ private:
     VirtualScheduler *m_clock = nullptr;
     QPointer<QQuickWindow> m_quickWindow;
     QUrl m_sandboxUrl;
+    // Takes the browser's place once the server has started.
+    RecordingUrlOpener *m_urls = nullptr;
 };

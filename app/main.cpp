@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickStyle>
@@ -100,6 +101,9 @@ int main(int argc, char *argv[])
     }
 
     QGuiApplication app(argc, argv);
+    // The installed desktop entry and icon: desktops match the window to them by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("murvo"));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/murvo.svg")));
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
     // Where the servers are: the operator's file, or our own sandbox.

@@ -28,6 +28,10 @@ public:
     // Help and contacts; the agreements (read from the settings when `fromMain`).
     virtual ViewController *makeInfo() = 0;
     virtual ViewController *makeTermsOfUse(bool fromMain) = 0;
+
+    // Sign-out deletes the stored access code (kept by its own feature), so that the next
+    // user to sign in chooses a new one.
+    virtual void removeStoredPassword() = 0;
 };
 
 // The context's navigator; a programming error when there is none.

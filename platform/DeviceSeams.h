@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QList>
 #include <QUrl>
 #include <functional>
 
@@ -77,4 +78,16 @@ private:
 class DesktopUrlOpener final : public UrlOpener {
 public:
     bool open(const QUrl &url) override;
+};
+
+// Writes the addresses down instead of opening them: in tests, and while a script drives
+// the app, where an unattended run must not start browsers on the machine.
+class RecordingUrlOpener final : public UrlOpener {
+public:
+    bool open(const QUrl &url) override
+    {
+        opened << url;
+        return true;
+    }
+    QList<QUrl> opened;
 };

@@ -10,6 +10,8 @@ from automation import App  # noqa: E402
 
 binary, out = sys.argv[1], sys.argv[2]
 shots = []
+# A Russian device: amounts in the Russian way.
+RUSSIAN = {"LC_ALL": "ru_RU.UTF-8", "LANG": "ru_RU.UTF-8"}
 
 
 def shoot(app, name):
@@ -48,6 +50,63 @@ def sms_code(app, kind):
     raise RuntimeError("no SMS code")
 
 
+def stored(app, key):
+    with open(os.path.join(app.dir, "settings.json")) as f:
+        return json.load(f).get(key)
+
+
+def chips(app):
+    """The demo account's chips as the backend lists them, asked with the app's session."""
+    base = must(app, "sandbox")["url"].rstrip("/")
+    request = urllib.request.Request(base + "/cards?clientSpaceId=" + stored(app, "UserAccountId"),
+                                     headers={"Authorization": "Bearer " + stored(app, "AccessToken")})
+    with urllib.request.urlopen(request, timeout=10) as reply:
+        return json.loads(reply.read())
+
+
+def rows(app):
+    return must(app, "outlets", table="tableView")["rows"]
+
+
+def payments(app):
+    """Top-up in both modes, its confirmation and the delete question; send money with
+    its fee question and the success message."""
+    listed = chips(app)
+    must(app, "open", screen="addBalance", card=listed[0])
+    at(app, "AddBalanceViewController")
+    must(app, "type", outlet="editSum", text="1500")
+    must(app, "type", outlet="editDescription", text="На обеды")
+    must(app, "tap", outlet="btnSaveCard")
+    must(app, "type", outlet="editCardName", text="Моя зарплатная")
+    must(app, "endEditing")
+    shoot(app, "top-up-new-card")
+    must(app, "tap", outlet="btnNext")
+    at(app, "AddBalanceConfirmViewController")
+    shoot(app, "top-up-confirmation")
+    must(app, "back")
+    must(app, "tap", outlet="btnUseSavedCard")
+    app.wait_for(lambda s: len(rows(app)) > 0)
+    shoot(app, "top-up-saved-card")
+    must(app, "swipeAction", table="tableView", row=0, action=0)
+    at(app, "AlertController")
+    shoot(app, "top-up-delete-card")
+    must(app, "alert", button="Нет")
+    must(app, "back")
+    must(app, "open", screen="sendMoney", cards=listed)
+    at(app, "SendMoney2TelViewController")
+    must(app, "type", outlet="editAmount", text="500")
+    must(app, "endEditing")
+    shoot(app, "send-money")
+    must(app, "select", table="tableView", row=0)
+    at(app, "AlertController")
+    shoot(app, "send-money-fee")
+    must(app, "alert", button="Да")
+    app.wait_for(lambda s: s.get("alert", {}).get("message") == "Перевод прошел успешно")
+    shoot(app, "send-money-done")
+    must(app, "alert", button="ОК")
+    app.wait_for(lambda s: s["top"] != "AlertController")
+
+
 def to_agreements(app, shots_of_pages):
     """From a new install's welcome screen through the five introduction pages."""
     at(app, "Step0ViewController")
@@ -64,7 +123,7 @@ def to_agreements(app, shots_of_pages):
 
 
 # The demo account: sign-in, the access code and the main tabs.
-app = App(binary, ["--virtual-clock"])
+app = App(binary, ["--virtual-clock"], env=RUSSIAN)
 try:
     to_agreements(app, True)
     shoot(app, "agreements")
@@ -98,12 +157,20 @@ try:
     app.wait_for(lambda s: s["top"] != "PassCodeViewController")
     for index, name in enumerate(["cards", "services", "profile", "settings"]):
         must(app, "tab", index=index)
+        if name == "profile":
+            app.wait_for(lambda s: outlets(app)["surname"]["text"] != "—")
         shoot(app, "tab-" + name)
+    must(app, "tab", index=0)
+    payments(app)
+    must(app, "tab", index=2)
+    must(app, "tap", outlet="btnExit")
+    at(app, "AlertController")
+    shoot(app, "sign-out")
 finally:
     app.close()
 
 # A number without an account leads to registration.
-app = App(binary, ["--virtual-clock"])
+app = App(binary, ["--virtual-clock"], env=RUSSIAN)
 try:
     to_agreements(app, False)
     must(app, "tap", outlet="btnAgree")

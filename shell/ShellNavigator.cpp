@@ -1,10 +1,14 @@
 #include "ShellNavigator.h"
 
+#include "AddBalanceViewController.h"
+#include "AppContext.h"
 #include "Info2ViewController.h"
 #include "NavigationController.h"
 #include "OperationsViewController.h"
+#include "PasswordStorage.h"
 #include "PlaceholderViewController.h"
 #include "Routing.h"
+#include "SendMoney2TelViewController.h"
 #include "TermOfUse2ViewController.h"
 
 void ShellNavigator::routeToMainTabBar()
@@ -22,14 +26,18 @@ ViewController *ShellNavigator::makeOperations(const CardItem &card)
     return new OperationsViewController(m_context, card);
 }
 
-ViewController *ShellNavigator::makeAddBalance(const CardItem &)
+ViewController *ShellNavigator::makeAddBalance(const CardItem &card)
 {
-    return new PlaceholderViewController(m_context, QStringLiteral("Пополнить"));
+    auto *topUp = new AddBalanceViewController(m_context);
+    topUp->card = card;
+    return topUp;
 }
 
-ViewController *ShellNavigator::makeSendMoney(const QList<CardItem> &)
+ViewController *ShellNavigator::makeSendMoney(const QList<CardItem> &cards)
 {
-    return new PlaceholderViewController(m_context, QStringLiteral("Перевод денег"));
+    auto *send = new SendMoney2TelViewController(m_context);
+    send->cards = cards;
+    return send;
 }
 
 ViewController *ShellNavigator::makeInfo()
@@ -42,4 +50,9 @@ ViewController *ShellNavigator::makeTermsOfUse(bool fromMain)
     auto *terms = new TermOfUse2ViewController(m_context);
     terms->isFromMain = fromMain;
     return terms;
+}
+
+void ShellNavigator::removeStoredPassword()
+{
+    ::removeStoredPassword(m_context.store());
 }

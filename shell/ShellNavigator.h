@@ -16,6 +16,7 @@ public:
     ViewController *makeSendMoney(const QList<CardItem> &cards) override;
     ViewController *makeInfo() override;
     ViewController *makeTermsOfUse(bool fromMain) override;
+    void removeStoredPassword() override;
 
 private:
     AppContext &m_context;

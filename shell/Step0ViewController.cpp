@@ -19,6 +19,7 @@ Step0ViewController::Step0ViewController(AppContext &context, QObject *parent) :
     label2 = addOutlet<Label>(QStringLiteral("label2"));
     label2->setText(QStringLiteral("Оплачивайте покупки касанием запястья, пополняйте баланс и следите за расходами."));
     btnNext = addOutlet<Button>(QStringLiteral("btnNext"));
+    setDefaultButton(btnNext);
     btnNext->setTitle(QStringLiteral("Начать"));
     btnNext->setBackgroundColor(QColor(45, 62, 82));
     btnNext->setTitleColor(Qt::white);

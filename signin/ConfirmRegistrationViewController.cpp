@@ -36,6 +36,7 @@ ConfirmRegistrationViewController::ConfirmRegistrationViewController(AppContext 
     lblTel = addOutlet<Label>(QStringLiteral("lblTel"));
     lblCode = addOutlet<Label>(QStringLiteral("lblCode"));
     btnNext = addOutlet<Button>(QStringLiteral("btnNext"));
+    setDefaultButton(btnNext);
     btnNext->setTitle(QStringLiteral("Зарегистрироваться"));
     btnBack = addOutlet<Button>(QStringLiteral("btnBack"));
     btnBack->setTitle(QStringLiteral("Изменить данные"));

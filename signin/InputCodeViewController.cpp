@@ -23,6 +23,7 @@ InputCodeViewController::InputCodeViewController(AppContext &context, QObject *p
     lblErrorText->setText(QStringLiteral("Код не подошёл. Проверьте цифры из SMS или вернитесь назад и запросите новый код"));
     lblErrorText->setHidden(true);
     btnNext = addOutlet<Button>(QStringLiteral("btnNext"));
+    setDefaultButton(btnNext);
     btnNext->setTitle(QStringLiteral("Войти"));
     loading = addOutlet<ActivityIndicator>(QStringLiteral("loading"));
     loading->setHidden(true);

@@ -29,6 +29,7 @@ InputNumberViewController::InputNumberViewController(AppContext &context, QObjec
     editPhoneNumber->setPlaceholder(QStringLiteral("(900) 000 00 00"));
     editPhoneNumber->setKeyboard(QStringLiteral("number"));
     btnLogin = addOutlet<Button>(QStringLiteral("btnLogin"));
+    setDefaultButton(btnLogin);
     btnLogin->setTitle(QStringLiteral("Получить код"));
     errorText = addOutlet<Label>(QStringLiteral("errorText"));
     errorText->setText(incompleteNumberText);

@@ -3,15 +3,13 @@
 #include "APIRouter.h"
 #include "ApiPay.h"
 #include "AppContext.h"
+#include "BackendCookies.h"
 #include "HttpTransport.h"
 #include "Navigator.h"
 #include "RedirectFollower.h"
 #include "SettingsKeys.h"
 #include "SignInLogging.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkCookie>
-#include <QNetworkCookieJar>
 #include <memory>
 
 namespace {
@@ -69,26 +67,6 @@ bool failed(const HttpOutcome &outcome)
     return outcome.networkError || !outcome.hasResponse;
 }
 
-// The server must see a client that is not logged in, or it would skip the login form.
-// Both schemes: an https authorization server keeps its session in a Secure cookie,
-// which the jar hands out for https addresses only.
-void clearBackendCookies(AppContext &context)
-{
-    QNetworkCookieJar *jar = context.network().cookieJar();
-    if (!jar)
-        return;
-    int cleared = 0;
-    for (const QString &scheme : {QStringLiteral("http"), QStringLiteral("https")}) {
-        QUrl base;
-        base.setScheme(scheme);
-        base.setHost(context.config().authBaseUrl.host());
-        const QList<QNetworkCookie> cookies = jar->cookiesForUrl(base);
-        for (const QNetworkCookie &cookie : cookies)
-            cleared += jar->deleteCookie(cookie);
-    }
-    qCDebug(lcSignin) << "cleared" << cleared << "cookies of the backend host";
-}
-
 void startSession(const AttemptPtr &attempt, const OAuthResult &tokens)
 {
     SettingsStore &store = attempt->context.store();
@@ -143,6 +121,7 @@ void afterLoginPage(const AttemptPtr &attempt, const HttpOutcome &outcome)
 void OAuthHelper::step1(AppContext &context, qint64 code, OnError onError)
 {
     auto attempt = std::make_shared<Attempt>(Attempt{context, code, std::move(onError)});
+    // The server must see a client that is not logged in, or it would skip the login form.
     clearBackendCookies(context);
     fetch(context, APIRouter::checkCode1(), [attempt](const HttpOutcome &page) { afterLoginPage(attempt, page); });
 }

@@ -11,6 +11,7 @@ PreRegistrationViewController::PreRegistrationViewController(AppContext &context
     lblText->setText(QStringLiteral("Войдите по номеру телефона, к которому привязаны ваши браслеты, "
                                     "или зарегистрируйтесь, если вы здесь впервые. Мы пришлём код в SMS."));
     btnNext = addOutlet<Button>(QStringLiteral("btnNext"));
+    setDefaultButton(btnNext);
     btnNext->setTitle(QStringLiteral("Войти по номеру телефона"));
     btnBack = addOutlet<Button>(QStringLiteral("btnBack"));
     btnBack->setTitle(QStringLiteral("Назад"));

@@ -38,6 +38,7 @@ RegisterAccountViewController::RegisterAccountViewController(AppContext &context
     lblError->setText(QStringLiteral("Заполните все поля: имя, фамилию, отчество, электронную почту и код из SMS"));
     lblError->setHidden(true);
     btnNext = addOutlet<Button>(QStringLiteral("btnNext"));
+    setDefaultButton(btnNext);
     btnNext->setTitle(QStringLiteral("Далее"));
     btnBack = addOutlet<Button>(QStringLiteral("btnBack"));
     btnBack->setTitle(QStringLiteral("Назад"));

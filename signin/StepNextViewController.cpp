@@ -38,6 +38,7 @@ StepNextViewController::StepNextViewController(AppContext &context, int index, Q
     pageControl = addOutlet<PageControl>(QStringLiteral("pageControl"));
     pageControl->setNumberOfPages(pageCount);
     btnNext = addOutlet<Button>(QStringLiteral("btnNext"));
+    setDefaultButton(btnNext);
     btnNext->setTitle(QStringLiteral("Далее"));
     btnBack = addOutlet<Button>(QStringLiteral("btnBack"));
     btnBack->setTitle(QStringLiteral("Назад"));

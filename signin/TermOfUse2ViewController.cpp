@@ -31,6 +31,7 @@ TermOfUse2ViewController::TermOfUse2ViewController(AppContext &context, QObject 
     btnBack = addOutlet<Button>(QStringLiteral("btnBack"));
     btnBack->setTitle(QStringLiteral("Назад"));
     btnNext = addOutlet<Button>(QStringLiteral("btnNext"));
+    setDefaultButton(btnNext);
     btnNext->setTitle(QStringLiteral("Продолжить"));
     btnMore1 = addOutlet<Button>(QStringLiteral("btnMore1"));
     btnMore1->setTitle(QStringLiteral("Политика платёжного оператора"));

@@ -46,6 +46,10 @@ public:
     // screen's own outlets.
     Button *rightBarButtonItem() const { return m_rightBarButton; }
     void setRightBarButtonItem(Button *button);
+    // The screen's main button, one of its own outlets: on the desktop Enter presses it
+    // when nothing focused took the key and the button can take a tap.
+    Button *defaultButton() const { return m_defaultButton; }
+    void setDefaultButton(Button *button) { m_defaultButton = button; }
 
     // The item a tab bar shows for this screen.
     void setTabBarItem(const QString &title, const QString &image, int tag);
@@ -111,6 +115,7 @@ private:
     bool m_loaded = false;
     bool m_appeared = false;
     QPointer<Button> m_rightBarButton;
+    QPointer<Button> m_defaultButton;
     QPointer<ViewController> m_container;
     QPointer<ViewController> m_presenting;
     QPointer<ViewController> m_presented;

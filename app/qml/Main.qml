@@ -28,7 +28,11 @@ ApplicationWindow {
         id: toastLayer
         ToastOverlay { manager: app.toastManager }
     }
-    Component.onCompleted: ScreenLayers.toastLayer = toastLayer
+    Component.onCompleted: {
+        ScreenLayers.toastLayer = toastLayer
+        // Enter that no focused field or list took presses the screen's main button.
+        app.watchKeys(window)
+    }
 
     // Esc and the mouse's back button go back where a back button is shown.
     Shortcut {

@@ -1,5 +1,7 @@
+#include "AlertController.h"
 #include "AppDelegate.h"
 #include "AppShell.h"
+#include "InputNumberViewController.h"
 #include "MyUITabBarController.h"
 #include "NavigationController.h"
 #include "Routing.h"
@@ -14,6 +16,7 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 using Reply = ScriptedReply;
@@ -55,6 +58,9 @@ private slots:
     }
     void welcomeScreenShowsItsOutletsAndMovesOn();
     void tabBarSwitchesTabs();
+    void enterPressesTheMainButton();
+    void enterInAFieldConfirmsTheForm();
+    void enterUnderAnAlertReachesNothingBelow();
 };
 
 void TestViews::welcomeScreenShowsItsOutletsAndMovesOn()
@@ -98,6 +104,68 @@ void TestViews::tabBarSwitchesTabs()
     QTRY_COMPARE(tabs->selectedIndex(), 3);
     QCOMPARE((**v.t).store().integerDictionary("ActionCounts")->value("btn click"), 3); // menu acc, menu settings: counts 1 and 2
     VERIFY_NO_QML_WARNINGS(v.harness);
+}
+
+void TestViews::enterPressesTheMainButton()
+{
+    Views v;
+    v.api.on("GET", "/cards", Reply::hang());
+    v.delegate->didFinishLaunching();
+    QVERIFY(v.show());
+    auto *nav = qobject_cast<NavigationController *>(Window::key(**v.t)->rootViewController());
+    auto *welcome = qobject_cast<Step0ViewController *>(nav->topViewController());
+    QCOMPARE(welcome->defaultButton(), welcome->btnNext);
+    // While the session is checked the button is hidden: Enter does nothing.
+    v.harness.key(Qt::Key_Return);
+    QCOMPARE(nav->viewControllers().size(), 1);
+    welcome->btnNext->setHidden(false);
+    v.harness.key(Qt::Key_Enter);
+    QCOMPARE(nav->viewControllers().size(), 2);
+    // Modifiers make it another key.
+    QTest::keyClick(v.harness.window(), Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(nav->viewControllers().size(), 2);
+    VERIFY_NO_QML_WARNINGS(v.harness);
+}
+
+void TestViews::enterInAFieldConfirmsTheForm()
+{
+    Views v;
+    v.api.on("GET", "/cards", Reply::hang());
+    v.delegate->didFinishLaunching();
+    auto *nav = qobject_cast<NavigationController *>(Window::key(**v.t)->rootViewController());
+    auto *phone = new InputNumberViewController(**v.t);
+    nav->pushViewController(phone, false);
+    QVERIFY(v.show());
+    QTRY_VERIFY(v.find("editPhoneNumber"));
+    v.find("editPhoneNumber")->forceActiveFocus();
+    v.harness.type(QStringLiteral("916"));
+    QSignalSpy returned(phone->editPhoneNumber, &TextField::returnPressed);
+    QSignalSpy pressed(phone->btnLogin, &Button::tapped);
+    v.harness.key(Qt::Key_Return);
+    // The field hears its return key, then the form its main button (the number is
+    // incomplete, so the screen only says so).
+    QCOMPARE(returned.size(), 1);
+    QCOMPARE(pressed.size(), 1);
+    QVERIFY(!phone->errorText->isHidden());
+    QVERIFY(!phone->editPhoneNumber->isEditing());
+    VERIFY_NO_QML_WARNINGS(v.harness);
+}
+
+void TestViews::enterUnderAnAlertReachesNothingBelow()
+{
+    Views v;
+    v.api.on("GET", "/cards", Reply::hang());
+    v.delegate->didFinishLaunching();
+    auto *nav = qobject_cast<NavigationController *>(Window::key(**v.t)->rootViewController());
+    auto *welcome = qobject_cast<Step0ViewController *>(nav->topViewController());
+    welcome->btnNext->setHidden(false);
+    QVERIFY(welcome->present(new AlertController(**v.t, QStringLiteral("Внимание"), QStringLiteral("?"),
+                                                 {{QStringLiteral("ОК"), AlertController::Style::Default}}),
+                             false));
+    QVERIFY(v.show());
+    v.harness.key(Qt::Key_Return);
+    QCOMPARE(nav->viewControllers().size(), 1);
+    QVERIFY(!v.shell->pressDefaultButton());
 }
 
 QTEST_MAIN(TestViews)

@@ -29,16 +29,6 @@ public:
     int ended = 0;
 };
 
-class RecordingUrlOpener final : public UrlOpener {
-public:
-    bool open(const QUrl &url) override
-    {
-        opened << url;
-        return true;
-    }
-    QList<QUrl> opened;
-};
-
 // A scriptable fingerprint reader: set what it can do and answer evaluations by hand.
 class FakeBiometrics final : public Biometrics {
 public:

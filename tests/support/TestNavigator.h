@@ -9,7 +9,8 @@ class AppContext;
 
 // Stands in for the shell in a feature's tests: writes down which screens of other
 // features were asked for ("operations:<chip id>", "addBalance:<chip id>",
-// "sendMoney:<count>", "info", "terms:main", ...) and hands out placeholder screens.
+// "sendMoney:<count>", "info", "terms:main", "removeStoredPassword", ...) and hands out
+// placeholder screens.
 class TestNavigator final : public Navigator {
 public:
     explicit TestNavigator(AppContext &context);
@@ -22,6 +23,7 @@ public:
     ViewController *makeSendMoney(const QList<CardItem> &cards) override;
     ViewController *makeInfo() override;
     ViewController *makeTermsOfUse(bool fromMain) override;
+    void removeStoredPassword() override { requests << QStringLiteral("removeStoredPassword"); }
 
     QStringList requests;
 

@@ -7,11 +7,31 @@
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QWheelEvent>
 #include <QTest>
 
 Q_IMPORT_QML_PLUGIN(Murvo_UiSamplesPlugin)
 
 using namespace std::chrono_literals;
+
+namespace {
+
+// A list of 200 text rows and the add row, on screen.
+struct LongList {
+    LongList()
+    {
+        for (int i = 0; i < 200; ++i)
+            screen.items << QStringLiteral("строка %1").arg(i);
+        screen.tableView->reloadData();
+    }
+    QQuickItem *show() { return views.show(&screen) ? views.find("tableView") : nullptr; }
+
+    TestContext t;
+    SampleListViewController screen{*t};
+    ViewHarness views;
+};
+
+} // namespace
 
 // The toolkit's pieces in their real views, offscreen, worked with the mouse.
 class TestToolkitViews : public QObject {
@@ -20,6 +40,7 @@ private slots:
     void rowsAreCellViewsAndATapSelects();
     void swipingARowRevealsItsImageActions();
     void changesKeepTheRowsAndTheScrollPosition();
+    void listsScrollWithTheWheelAndTheKeyboard();
     void pagerStripSwitchesPages();
     void dateFieldOpensItsPicker();
     void rightBarButtonAndCleanTeardown();
@@ -69,14 +90,10 @@ void TestToolkitViews::swipingARowRevealsItsImageActions()
 
 void TestToolkitViews::changesKeepTheRowsAndTheScrollPosition()
 {
-    TestContext t;
-    SampleListViewController screen(*t);
-    ViewHarness views;
-    for (int i = 0; i < 200; ++i)
-        screen.items << QStringLiteral("строка %1").arg(i);
-    screen.tableView->reloadData();
-    QVERIFY(views.show(&screen));
-    QQuickItem *list = views.find("tableView");
+    LongList l;
+    SampleListViewController &screen = l.screen;
+    ViewHarness &views = l.views;
+    QQuickItem *list = l.show();
     QVERIFY(list);
     list->setProperty("contentY", 3000);
     views.settle();
@@ -97,6 +114,48 @@ void TestToolkitViews::changesKeepTheRowsAndTheScrollPosition()
     QCOMPARE(list->property("contentY").toReal(), 3000.0);
     QCOMPARE(views.find("tableView_row60"), row);
     QCOMPARE(views.findIn(row, "lblTitle")->property("text").toString(), QStringLiteral("строка 60"));
+    VERIFY_NO_QML_WARNINGS(views);
+}
+
+void TestToolkitViews::listsScrollWithTheWheelAndTheKeyboard()
+{
+    LongList l;
+    SampleListViewController &screen = l.screen;
+    ViewHarness &views = l.views;
+    QQuickItem *list = l.show();
+    QVERIFY(list);
+    const auto contentY = [list] { return list->property("contentY").toReal(); };
+    const auto current = [list] { return list->property("currentIndex").toInt(); };
+
+    // The wheel, over the list.
+    const QPointF middle = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));
+    QWheelEvent wheel(middle, views.window()->mapToGlobal(middle), QPoint(), QPoint(0, -360), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(views.window(), &wheel);
+    QTRY_VERIFY(contentY() > 0);
+    list->setProperty("contentY", 0);
+    views.settle();
+
+    // A tap on a row gives the list the keyboard at that row.
+    QVERIFY(views.clickItem(views.find("tableView_row1")));
+    QVERIFY(list->hasActiveFocus());
+    QCOMPARE(current(), 1);
+    views.key(Qt::Key_Down);
+    views.key(Qt::Key_Down);
+    QCOMPARE(current(), 3);
+    views.key(Qt::Key_PageDown);
+    QVERIFY(contentY() >= list->height() - 1);
+    QVERIFY(current() > 3);
+    views.key(Qt::Key_End);
+    QCOMPARE(current(), 200);
+    QTRY_VERIFY(views.find("tableView_row200"));
+    views.key(Qt::Key_PageUp);
+    QVERIFY(current() < 200);
+    views.key(Qt::Key_Home);
+    QCOMPARE(current(), 0);
+    QTRY_COMPARE(contentY(), list->property("originY").toReal());
+    views.key(Qt::Key_Return);
+    QCOMPARE(screen.log, (QStringList{"select 1", "select 0"}));
     VERIFY_NO_QML_WARNINGS(views);
 }
 

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Murvo.Ui
 
@@ -48,7 +49,8 @@ Item {
                         text: modelData
                         flat: true
                         font.capitalization: Font.MixedCase
-                        palette.buttonText: alert.controller.buttonStyles[index] === "destructive" ? Theme.danger : Theme.systemBlue
+                        // The Material style draws a button's text in its foreground colour.
+                        Material.foreground: alert.controller.buttonStyles[index] === "destructive" ? Theme.danger : Theme.brandBlue
                         font.bold: alert.controller.buttonStyles[index] === "cancel"
                         onClicked: alert.controller.pressButton(index)
                     }

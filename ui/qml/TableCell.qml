@@ -89,6 +89,11 @@ SwipeDelegate {
             swipe.close()
             return
         }
+        // The list takes the keyboard from here on, at this row.
+        if (ListView.view) {
+            ListView.view.currentIndex = index
+            ListView.view.forceActiveFocus()
+        }
         if (table)
             table.selectRow(index)
     }
