@@ -241,7 +241,8 @@ def chip_settings_screens():
         shoot(app, "auto-deposit-add")
         must(app, "back")
         at(app, "CardTabAutoDepositesViewController")
-        table_rows(app, 2)
+        # The tab loads again on its return: the rows take touches once it is back.
+        app.wait_for(lambda s: not outlets(app)["tableView"]["hidden"])
         must(app, "swipeAction", table="tableView", row=0, action=0)
         at(app, "AddDepositeViewController")
         table_rows(app)
