@@ -1,7 +1,9 @@
 """Walks the app's screens through the automation interface, one PNG per screen."""
 import json
 import os
+import shutil
 import sys
+import tempfile
 import time
 import urllib.request
 
@@ -237,8 +239,12 @@ def sandbox_fault(app, fault=None):
 
 def chip_screens():
     """The cards list, a chip's overview, its history and filter, the empty list and the
-    list that could not be loaded."""
-    app = App(binary, ["--virtual-clock"])
+    list that could not be loaded. This install has named the second chip (names stay
+    on the device), so the list shows a user-given name beside product names."""
+    store = tempfile.mkdtemp(prefix="murvo-shots-")
+    with open(os.path.join(store, "settings.json"), "w") as f:
+        json.dump({"CardNames": {"4601234567807": "Для бассейна"}}, f, ensure_ascii=False)
+    app = App(binary, ["--virtual-clock"], store_dir=store)
     try:
         signed_in(app)
         table_rows(app, 4)
@@ -271,6 +277,7 @@ def chip_screens():
         sandbox_fault(app)
     finally:
         app.close()
+        shutil.rmtree(store, ignore_errors=True)
 
 
 def chip_settings_screens():
@@ -301,7 +308,8 @@ def chip_settings_screens():
         shoot(app, "auto-deposit-add")
         must(app, "back")
         at(app, "CardTabAutoDepositesViewController")
-        table_rows(app, 2)
+        # The tab loads again on its return: the rows take touches once it is back.
+        app.wait_for(lambda s: not outlets(app)["tableView"]["hidden"])
         must(app, "swipeAction", table="tableView", row=0, action=0)
         at(app, "AddDepositeViewController")
         table_rows(app)

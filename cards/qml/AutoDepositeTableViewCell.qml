@@ -51,8 +51,10 @@ Item {
             }
             OutletButton {
                 outlet: row.cell.btnActive
-                Layout.preferredWidth: 64
+                Layout.preferredWidth: 72
                 Layout.preferredHeight: Theme.touchTarget
+                leftPadding: 4
+                rightPadding: 4
                 icon.width: 48
                 icon.height: 26
                 flat: true

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CardSettingsViewController.h"
+#include "CardsPlaceholderViewController.h"
 #include "ChipJson.h"
 #include "FakeBackend.h"
 #include "RecordDecoding.h"
@@ -57,12 +58,8 @@ struct Settings {
     // Opens the settings over the two screens below them and lets the opening move run.
     void show(int selTab = 0, const std::optional<CardItem> &card = makeChip())
     {
-        auto *list = new ViewController(*t);
-        list->setTitle(QStringLiteral("list"));
-        s = std::make_unique<ShownScreen>(t, list);
-        auto *overview = new ViewController(*t);
-        overview->setTitle(QStringLiteral("overview"));
-        s->nav->pushViewController(overview, false);
+        s = std::make_unique<ShownScreen>(t, new CardsPlaceholderViewController(*t, QStringLiteral("list"), QString()));
+        s->nav->pushViewController(new CardsPlaceholderViewController(*t, QStringLiteral("overview"), QString()), false);
         screen = new CardSettingsViewController(*t);
         screen->cardItem = card;
         screen->selTab = selTab;

@@ -4,6 +4,8 @@
 #include "CardTabLimitsViewController.h"
 #include "CardTabStatusViewController.h"
 #include "SettingsFixture.h"
+#include "TableView.h"
+#include "TableViewCell.h"
 
 #include "ViewHarness.h"
 
@@ -27,11 +29,28 @@ private slots:
 
 namespace {
 
+// The drawn list of `table`: every tab has a table of the same name, so it is known by
+// its model.
+QQuickItem *tableItem(ViewHarness &views, TableView *table)
+{
+    for (QQuickItem *item : views.findAll(table->objectName())) {
+        if (item->property("model").value<QObject *>() == table->model())
+            return item;
+    }
+    return nullptr;
+}
+
+QQuickItem *rowItem(ViewHarness &views, TableView *table, int row)
+{
+    QQuickItem *list = tableItem(views, table);
+    return list ? views.findIn(list, table->objectName() + "_row" + QString::number(row)) : nullptr;
+}
+
 QStringList undrawnInRows(ViewHarness &views, TableView *table)
 {
     QStringList missing;
     for (int row = 0; row < table->numberOfRows(); ++row) {
-        QQuickItem *item = views.find(table->objectName() + "_row" + QString::number(row));
+        QQuickItem *item = rowItem(views, table, row);
         if (!item) {
             missing << QStringLiteral("row %1").arg(row);
             continue;
@@ -114,7 +133,7 @@ void TestCardSettingsViews::everyTabDrawsEveryOutlet()
     views.settle();
     QCOMPARE(views.undrawnOutlets(rules), QStringList());
     QCOMPARE(undrawnInRows(views, rules->tableView), QStringList());
-    QQuickItem *last = views.findIn(views.find("tableView_row1"), "lblLastDeposite");
+    QQuickItem *last = views.findIn(rowItem(views, rules->tableView, 1), "lblLastDeposite");
     QVERIFY(last);
     QCOMPARE(last->property("text").toString(), QStringLiteral("01.03.2019 10:05"));
     VERIFY_NO_QML_WARNINGS(views);
@@ -133,14 +152,22 @@ void TestCardSettingsViews::blockAlertAndForm()
     views.settle();
 
     // The add row's button opens the form once the saved cards are in.
-    QVERIFY(views.clickItem(views.findIn(views.find("tableView_row2"), "btn")));
+    QVERIFY(views.clickItem(views.findIn(rowItem(views, rules->tableView, 2), "btn")));
     QTRY_VERIFY(o.s->topAs<AddDepositeViewController>());
     views.settle();
     auto *form = o.s->topAs<AddDepositeViewController>();
     QCOMPARE(views.undrawnOutlets(form), QStringList());
     QCOMPARE(undrawnInRows(views, form->tableView), QStringList());
-    // A saved card chosen on the screen through its radio button.
-    QVERIFY(views.clickItem(views.findIn(views.find("tableView_row2"), "btnSelect")));
+    // A saved card chosen on the screen through its radio button, once the form has
+    // come in (the stack takes no touches while it moves).
+    QQuickItem *radio = views.findIn(rowItem(views, form->tableView, 2), "btnSelect");
+    QVERIFY(radio);
+    QQuickItem *stack = radio;
+    while (stack && !stack->inherits("QQuickStackView"))
+        stack = stack->parentItem();
+    QVERIFY(stack);
+    QTRY_VERIFY(!stack->property("busy").toBool());
+    QVERIFY(views.clickItem(radio));
     QCOMPARE(form->currentTemplate, 1);
     o.s->nav->popViewController(false);
     views.settle();
@@ -149,7 +176,10 @@ void TestCardSettingsViews::blockAlertAndForm()
     QVERIFY(views.click("pagerTab0"));
     views.settle();
     auto *status = o.tab<CardTabStatusViewController>(0);
-    QVERIFY(views.clickItem(views.find("tableView_row3")));
+    // Once the pages have slid back to the status tab.
+    QTRY_VERIFY(rowItem(views, status->tableView, 3)
+                && qFuzzyIsNull(rowItem(views, status->tableView, 3)->mapToScene(QPointF()).x()));
+    QVERIFY(views.clickItem(rowItem(views, status->tableView, 3)));
     auto *alert = qobject_cast<AlertController *>(status->presentedViewController());
     QVERIFY(alert);
     views.settle();

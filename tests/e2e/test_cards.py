@@ -21,6 +21,9 @@ BINARY = sys.argv.pop(1) if len(sys.argv) > 1 else "murvo"
 SANDBOX = sys.argv.pop(1) if len(sys.argv) > 1 else "murvo-sandbox"
 
 BAND = "Браслет «Мурво Классик»"
+# Chip names live on the device only: this install has named the second chip.
+STRAP_ID = "4601234567807"
+STRAP_NAME = "Для бассейна"
 # Amounts follow the device locale: a comma in Russian, a point elsewhere.
 AMOUNT = re.compile(r"^[-+]?\d+[.,]\d\d ₽$")
 
@@ -48,6 +51,8 @@ class Cards(unittest.TestCase):
             self.api = json.load(f)["apiBaseUrl"].rstrip("/")
         store = os.path.join(self.dir, "app")
         os.makedirs(store, exist_ok=True)
+        with open(os.path.join(store, "settings.json"), "w") as f:
+            json.dump({"CardNames": {STRAP_ID: STRAP_NAME}}, f, ensure_ascii=False)
         self.app = App(BINARY, ["--virtual-clock", "--config", self.config], store_dir=store)
 
     def tearDown(self):
@@ -130,6 +135,8 @@ class Cards(unittest.TestCase):
         self.assertEqual(band["lblNumber"]["text"], "Счёт: 4601  2345  6789  0")
         self.assertEqual(band["lblBalance"]["text"], "1520.5 ₽")
         self.assertEqual(band["imageNfcCheap"]["imageName"], "nfcCheap")
+        self.assertEqual(rows[1]["outlets"]["lblCardName"]["text"], STRAP_NAME)
+        self.assertEqual(rows[2]["outlets"]["lblCardName"]["text"], "MRV-NFC-K1")
         self.assertEqual(rows[2]["outlets"]["imageNfcCheap"]["imageName"], "cardBlock")
         self.assertTrue(rows[2]["outlets"]["lblSeparator"]["hidden"])
         self.assertEqual(rows[3]["cell"], "ButtonViewCell")

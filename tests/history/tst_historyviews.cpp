@@ -11,6 +11,7 @@
 
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
+#include <QSet>
 #include <QTest>
 
 Q_IMPORT_QML_PLUGIN(Murvo_HistoryPlugin)
@@ -22,6 +23,7 @@ class TestHistoryViews : public QObject {
     Q_OBJECT
 private slots:
     void historyAndFilterDrawEveryOutlet();
+    void aFullPageScrollsOnAFewRowViews();
 };
 
 void TestHistoryViews::historyAndFilterDrawEveryOutlet()
@@ -57,6 +59,47 @@ void TestHistoryViews::historyAndFilterDrawEveryOutlet()
     QVERIFY(!form->btnPlus->isSelected());
     QVERIFY(views.click("btnNo"));
     QCOMPARE(screen->presentedViewController(), nullptr);
+    VERIFY_NO_QML_WARNINGS(views);
+}
+
+// One request returns at most 999 operations; scrolling through them all must reuse the
+// row views rather than keep making new ones.
+void TestHistoryViews::aFullPageScrollsOnAFewRowViews()
+{
+    const int count = 999;
+    QList<QByteArray> operations;
+    for (int i = 0; i < count; ++i)
+        operations << operation("2019-03-15T09:00:00.000+03:00", i % 2 ? "-250" : "100", QStringLiteral("Кафе %1").arg(i));
+    FakeBackend b;
+    b.server.on("GET", "/operations", ScriptedReply::json(list(operations)));
+    TestContext t(b.config);
+    auto *screen = new OperationsViewController(*t, *decodeRecord<CardItem>(chip("4000123456789012", "Браслет", "1")));
+    ShownScreen s(t, screen);
+    QTRY_COMPARE(screen->tableView->numberOfRows(), count);
+    ViewHarness views;
+    QVERIFY(views.show(s.nav));
+    QQuickItem *list = views.find("tableView");
+    QVERIFY(list);
+    auto *content = list->property("contentItem").value<QQuickItem *>();
+    // Views that are never destroyed cannot hand their address on, so the set counts truly.
+    QSet<QQuickItem *> made;
+    int destroyed = 0;
+    QObject counting; // goes before `destroyed` does, and its connections with it
+    const double end = list->property("contentHeight").toDouble();
+    QVERIFY(end > 50 * list->height());
+    for (double y = 0; y < end; y += list->height() * 0.9) {
+        list->setProperty("contentY", y);
+        views.settle(1);
+        const auto rows = content->childItems();
+        for (QQuickItem *row : rows) {
+            if (!made.contains(row))
+                connect(row, &QObject::destroyed, &counting, [&destroyed] { ++destroyed; });
+            made.insert(row);
+        }
+    }
+    QVERIFY(views.find("tableView_row" + QString::number(count - 1)));
+    QCOMPARE(destroyed, 0);
+    QVERIFY2(made.size() < 100, qPrintable(QString::number(made.size()) + " row views"));
     VERIFY_NO_QML_WARNINGS(views);
 }
 
