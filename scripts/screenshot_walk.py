@@ -2,11 +2,13 @@
 import json
 import os
 import sys
+import tempfile
 import time
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation import App  # noqa: E402
+from barcode_picture import write_ean13  # noqa: E402
 
 binary, out = sys.argv[1], sys.argv[2]
 shots = []
@@ -63,6 +65,37 @@ def to_agreements(app, shots_of_pages):
     at(app, "TermOfUse2ViewController")
 
 
+def sign_in(app, shots_of_steps):
+    """From the agreements, accepted now, to the main tabs with a new access code."""
+    def step(name):
+        if shots_of_steps:
+            shoot(app, name)
+    must(app, "tap", outlet="btnAgree")
+    must(app, "tap", outlet="btnNext")
+    at(app, "PreRegistrationViewController")
+    step("sign-in")
+    must(app, "tap", outlet="btnNext")
+    at(app, "InputNumberViewController")
+    step("phone-empty")
+    must(app, "type", outlet="editPhoneNumber", text="9161234567")
+    step("phone-typed")
+    must(app, "tap", outlet="btnLogin")
+    at(app, "InputCodeViewController")
+    step("code")
+    must(app, "type", outlet="editCode", text=sms_code(app, "CS_NEW_PASSWORD"))
+    must(app, "tap", outlet="btnNext")
+    at(app, "PassCodeViewController")
+    step("access-code-new")
+    for digit in "2580":
+        must(app, "tap", outlet="btn" + digit)
+    must(app, "advance", ms=400)
+    step("access-code-confirm")
+    for digit in "2580":
+        must(app, "tap", outlet="btn" + digit)
+    must(app, "advance", ms=400)
+    app.wait_for(lambda s: s["top"] != "PassCodeViewController")
+
+
 # The demo account: sign-in, the access code and the main tabs.
 app = App(binary, ["--virtual-clock"])
 try:
@@ -72,30 +105,7 @@ try:
     at(app, "AlertController")
     shoot(app, "agreements-warning")
     must(app, "alert", button="ОК")
-    must(app, "tap", outlet="btnAgree")
-    must(app, "tap", outlet="btnNext")
-    at(app, "PreRegistrationViewController")
-    shoot(app, "sign-in")
-    must(app, "tap", outlet="btnNext")
-    at(app, "InputNumberViewController")
-    shoot(app, "phone-empty")
-    must(app, "type", outlet="editPhoneNumber", text="9161234567")
-    shoot(app, "phone-typed")
-    must(app, "tap", outlet="btnLogin")
-    at(app, "InputCodeViewController")
-    shoot(app, "code")
-    must(app, "type", outlet="editCode", text=sms_code(app, "CS_NEW_PASSWORD"))
-    must(app, "tap", outlet="btnNext")
-    at(app, "PassCodeViewController")
-    shoot(app, "access-code-new")
-    for digit in "2580":
-        must(app, "tap", outlet="btn" + digit)
-    must(app, "advance", ms=400)
-    shoot(app, "access-code-confirm")
-    for digit in "2580":
-        must(app, "tap", outlet="btn" + digit)
-    must(app, "advance", ms=400)
-    app.wait_for(lambda s: s["top"] != "PassCodeViewController")
+    sign_in(app, True)
     for index, name in enumerate(["cards", "services", "profile", "settings"]):
         must(app, "tab", index=index)
         shoot(app, "tab-" + name)
@@ -124,5 +134,47 @@ try:
     shoot(app, "registration-confirm")
 finally:
     app.close()
+
+# Adding a chip: the entry screen, the scanner on the still-picture camera, the SMS code
+# and the success alert. The camera shows a barcode it cannot read, so the scanner stays.
+def add_chip(binary):
+    pictures = tempfile.mkdtemp(prefix="murvo-camera-")
+    write_ean13(os.path.join(pictures, "package.png"), "4600000000015", readable=False)
+    app = App(binary, ["--virtual-clock", "--camera-images", pictures])
+    try:
+        to_agreements(app, False)
+        sign_in(app, False)
+        at(app, "CardsViewController")
+        rows = app.send("outlets", table="tableView")
+        if not rows.get("ok"):
+            print("skipped adding a chip: the chips list has no add row in this build", file=sys.stderr)
+            return
+        must(app, "select", table="tableView", row=rows["rowCount"] - 1)
+        at(app, "AddCard2ViewController")
+        shoot(app, "add-chip-empty")
+        must(app, "tap", outlet="imageMakeScan")
+        at(app, "ScannerViewController")
+        time.sleep(1)  # a few pictures from the camera
+        shoot(app, "add-chip-scanner")
+        must(app, "back")
+        at(app, "AddCard2ViewController")
+        must(app, "type", outlet="editBarCode", text="4600000000015")
+        must(app, "type", outlet="editCardName", text="Браслет сына")
+        shoot(app, "add-chip-filled")
+        must(app, "tap", outlet="btnAdd")
+        at(app, "ConfirmAddCardViewController")
+        must(app, "type", outlet="editCode", text=sms_code(app, "CREATE_CARD"))
+        shoot(app, "add-chip-code")
+        must(app, "tap", outlet="btnConfirm")
+        at(app, "AlertController")
+        shoot(app, "add-chip-added")
+        must(app, "alert", button="OK")
+        at(app, "CardsViewController")
+        shoot(app, "add-chip-listed")
+    finally:
+        app.close()
+
+
+add_chip(binary)
 
 print("\n".join(shots))
