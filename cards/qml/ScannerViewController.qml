@@ -36,14 +36,18 @@ Item {
         border.width: 3
         visible: preview.visible
     }
+    // On its own dark plate: readable over whatever the camera sees.
     Label {
-        anchors { top: viewfinder.bottom; topMargin: 20; left: parent.left; right: parent.right; margins: 24 }
+        anchors { top: viewfinder.bottom; topMargin: 20; horizontalCenter: parent.horizontalCenter }
+        width: Math.min(implicitWidth, parent.width - 48)
+        padding: 10
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
         color: "white"
         font.pixelSize: 16
         text: "Наведите камеру на штрих-код NFC-чипа"
         visible: preview.visible
+        background: Rectangle { color: "#cc000000"; radius: 8 }
     }
 
     Component.onCompleted: screen.controller.setPreviewSink(preview.videoSink)

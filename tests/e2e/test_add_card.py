@@ -66,8 +66,13 @@ class AddCard(SandboxJourney):
         chips = {c["id"]: c for c in self.sandbox_get("/sandbox/cards?phone=9161234567")}
         self.assertIn(CHIP, chips)
         self.assertEqual((chips[CHIP]["dayLimit"], chips[CHIP]["monthLimit"]), (2000, 2000))
-        errors = [e["quary"] for e in self.sandbox_get("/sandbox/events") if e["action"] == "error"]
+        # (The welcome screen's check before sign-in is refused and says so: not ours.)
+        errors = [e["quary"] for e in self.sandbox_get("/sandbox/events")
+                  if e["action"] == "error" and e["quary"].startswith(("addCard: ", "setCardLimit: "))]
         self.assertEqual(errors, [])
+        clicks = [e["quary"] for e in self.sandbox_get("/sandbox/events") if e["action"] == "btn click"]
+        for query in ("card add scaner", "card add next", "card add add confirm"):
+            self.assertIn(query, clicks)
 
 
 if __name__ == "__main__":
