@@ -212,7 +212,7 @@ void MBSPasswordView::passwordInvalid(const InvalidPasswordResult &result)
 
 void MBSPasswordView::passwordMatched(const QStringList &values)
 {
-    saveStoredPassword(m_context.store(), values);
+    saveStoredPassword(m_context, values);
     setInputEnabled(false);
     if (!m_enableBiometricsAuthentication) {
         if (auto *d = delegate())

@@ -203,7 +203,28 @@ void MBSTopPasswordView::removeLastDigit()
 
 void MBSTopPasswordView::checkPassword()
 {
-    if (!passwordMatches(m_passwordValues, m_confirmationValues)) {
+    if (!PasswordHash::isRecord(m_passwordValues)) {
+        passwordJudged(passwordMatches(m_passwordValues, m_confirmationValues));
+        return;
+    }
+    // The stored code's key derivation takes tens of milliseconds: it runs off the main
+    // thread while the four dots (which take no input) stay on screen.
+    const QStringList record = m_passwordValues;
+    const QStringList typed = m_confirmationValues;
+    m_context.workRunner().run(this, [this, record, typed] {
+        const bool matches = PasswordHash::verify(record, typed);
+        return [this, record, typed, matches] {
+            // Only the entry that was sent off is judged by this answer.
+            if (m_viewState == ViewState::validatePassword && m_passwordValues == record
+                && m_confirmationValues == typed)
+                passwordJudged(matches);
+        };
+    });
+}
+
+void MBSTopPasswordView::passwordJudged(bool matches)
+{
+    if (!matches) {
         setViewState(ViewState::passwordInvalid);
         return;
     }

@@ -138,6 +138,8 @@ public:
     void setStateLater(ViewState state, std::function<void()> completion = {});
     void switchPrompt();
     void checkPassword();
+    // The outcome of comparing the entry with the code it must equal.
+    void passwordJudged(bool matches);
     void showInvalidPassword(const QStringList &values, bool isRegister);
 
 signals:

@@ -1,5 +1,6 @@
 #include "PasswordStorage.h"
 
+#include "AppContext.h"
 #include "MBSUserAuthetication.h"
 #include "PasswordHash.h"
 #include "SettingsStore.h"
@@ -15,6 +16,14 @@ std::optional<QStringList> loadStoredPassword(const SettingsStore &store)
 void saveStoredPassword(SettingsStore &store, const QStringList &values)
 {
     store.setStringList(MBSUserAuthetication::done, PasswordHash::make(values));
+}
+
+void saveStoredPassword(AppContext &context, const QStringList &values)
+{
+    context.workRunner().run(&context, [&context, values] {
+        const QStringList record = PasswordHash::make(values);
+        return [&context, record] { context.store().setStringList(MBSUserAuthetication::done, record); };
+    });
 }
 
 void removeStoredPassword(SettingsStore &store)

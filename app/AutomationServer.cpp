@@ -15,6 +15,8 @@
 #include "VirtualScheduler.h"
 #include "Window.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -455,6 +457,11 @@ void AutomationServer::addCommands()
     m_commands.insert(QStringLiteral("advance"), [this](const QJsonObject &c) {
         if (!m_clock)
             return failure(QStringLiteral("the app runs on the real clock (start it with --virtual-clock)"));
+        // Work off the main thread takes real time, which a jump of the virtual clock would
+        // otherwise overtake: let it come back first, as it would in real time.
+        QDeadlineTimer patience(10000);
+        while (m_context.workRunner().pending() > 0 && !patience.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
         m_clock->advance(std::chrono::milliseconds(c.value(QStringLiteral("ms")).toInteger()));
         return success();
     });

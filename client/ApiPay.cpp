@@ -314,8 +314,9 @@ void ApiPay::registerAccount(AppContext &context, const QString &uuid, const QSt
                              const QString &confirmationCode, const QString &firstName, const QString &middleName,
                              const QString &lastName, OnRecord<Account> onSuccess, OnError onError)
 {
-    qCInfo(lcApi).noquote() << "registerAccount:" << uuid << phone << Redact::marker(confirmationCode) << firstName
-                            << middleName << lastName;
+    // The phone number and the name are personal data: only a developer who asks sees them.
+    qCDebug(lcApi).noquote() << "registerAccount:" << uuid << phone << Redact::marker(confirmationCode) << firstName
+                             << middleName << lastName;
     bool whole = false;
     qint64 number = phone.toLongLong(&whole, 10);
     if (!whole)

@@ -1,6 +1,7 @@
 #include "HttpTransport.h"
 
 #include "AppContext.h"
+#include "BodySizeLimit.h"
 #include "ClientLogging.h"
 #include "ContentDecoding.h"
 
@@ -28,12 +29,17 @@ bool isNetworkLayerError(QNetworkReply::NetworkError error)
     return error == QNetworkReply::ProtocolFailure || error == QNetworkReply::ProtocolUnknownError;
 }
 
+bool isLogServer(const AppContext &context, const QUrl &url)
+{
+    const QUrl &log = context.config().logBaseUrl;
+    return url.host() == log.host() && url.port(443) == log.port(443);
+}
+
 QSslConfiguration sslFor(const AppContext &context, const QUrl &url)
 {
     QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
     const Config &config = context.config();
-    const QUrl &log = config.logBaseUrl;
-    if (!config.logCertificatePem.isEmpty() && url.host() == log.host() && url.port(443) == log.port(443)) {
+    if (!config.logCertificatePem.isEmpty() && isLogServer(context, url)) {
         QList<QSslCertificate> trusted = ssl.caCertificates();
         trusted += QSslCertificate::fromData(config.logCertificatePem, QSsl::Pem);
         ssl.setCaCertificates(trusted);
@@ -87,9 +93,16 @@ void perform(AppContext &context, const URLRequest &request, Redirects redirects
                           request.handlesCookies ? QNetworkRequest::Automatic : QNetworkRequest::Manual);
     if (request.url.scheme() == QLatin1String("https"))
         qrequest.setSslConfiguration(sslFor(context, request.url));
+    // All TLS connections of one cached HTTP connection share a TLS context, and it keeps
+    // every session ticket the server hands out; a log server that closes after each event
+    // hands out new ones every time, about 8 kB per event. Events need no warm connection:
+    // it goes once idle, and the tickets with it.
+    if (isLogServer(context, request.url))
+        qrequest.setAttribute(QNetworkRequest::ConnectionCacheExpiryTimeoutSecondsAttribute, 0);
 
     QNetworkAccessManager &network = context.network();
     QNetworkReply *reply = network.sendCustomRequest(qrequest, request.method, request.body);
+    BodySizeLimit::watch(reply);
 
     auto timedOut = std::make_shared<bool>(false);
     const auto timer = context.scheduler().singleShot(std::chrono::seconds(timeoutSeconds), reply, [reply, timedOut] {
@@ -111,14 +124,22 @@ void perform(AppContext &context, const URLRequest &request, Redirects redirects
         outcome.finalUrl = reply->url();
         outcome.location = reply->rawHeader("Location");
         const QNetworkReply::NetworkError error = reply->error();
-        if (*timedOut) {
+        const bool bodyArrived = !*timedOut && !isNetworkLayerError(error);
+        const QByteArray body = bodyArrived ? BodySizeLimit::readBody(reply) : QByteArray();
+        if (BodySizeLimit::exceeded(reply)) {
+            outcome.networkError = true;
+            outcome.tooLarge = true;
+            outcome.errorText = BodySizeLimit::failureText();
+        } else if (*timedOut) {
             outcome.networkError = true;
             outcome.errorText = QStringLiteral("The request timed out.");
-        } else if (isNetworkLayerError(error)) {
+        } else if (isNetworkLayerError(error) || (error != QNetworkReply::NoError && outcome.status < 400)) {
+            // An error on a successful status is the body's own (it could not be unpacked):
+            // there is no answer to judge.
             outcome.networkError = true;
             outcome.errorText = reply->errorString();
         } else {
-            outcome.body = reply->readAll();
+            outcome.body = body;
             if (error != QNetworkReply::NoError)
                 outcome.errorText = reply->errorString();
             if (unpacksItself)

@@ -17,6 +17,7 @@ struct HttpOutcome {
     QByteArray location;      // a redirect answer's Location header, as sent
     bool networkError = false; // failed below HTTP (refused, reset, cut off, timed out, TLS, redirects)
     QString errorText;        // the failure's description; empty when there is none
+    bool tooLarge = false;    // stopped because the body passed the size limit (a network error too)
 
     // No usable answer: a network failure, or an answer without a body.
     bool transportFailed() const { return networkError || body.isEmpty(); }
@@ -24,7 +25,7 @@ struct HttpOutcome {
 
 // Sends requests through the context's one network session. Answers arrive on the main
 // thread; a request that gets no answer within a minute of the context's clock is
-// abandoned as timed out.
+// abandoned as timed out, and one whose body grows past BodySizeLimit is stopped at once.
 namespace HttpTransport {
 
 enum class Redirects {

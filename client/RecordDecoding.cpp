@@ -12,7 +12,7 @@
 // Each record has one small decoder below. It walks the object's fields once and
 // dispatches on the key, so a record costs one pass over its fields and no key is ever
 // turned into a QString. The value readers are chosen by the field's C++ type, which
-// mirrors the wire types one to one (QString = text, qint64 = integer, quint64 =
+// mirrors the wire types one to one (Text = text, qint64 = integer, quint64 =
 // unsigned, float, bool, std::optional = optional, QList = list of records).
 //
 // Duplicate keys: the first occurrence of a key counts and later ones are skipped
@@ -31,141 +31,42 @@ inline bool keyIs(std::string_view key, const char (&name)[N])
     return key.size() == N - 1 && std::memcmp(key.data(), name, N - 1) == 0;
 }
 
-// How many bytes of a word have their top bit set, given a word whose other bits are
-// clear. (std::popcount would do, but without -mpopcnt it is a library call.)
-inline std::size_t bytesFlagged(std::uint64_t topBits)
+// Whether any byte of a text has its top bit set (then it is not ASCII).
+inline bool anyHighBit(std::string_view text)
 {
-    return std::size_t(((topBits >> 7) * 0x0101010101010101ull) >> 56);
-}
-
-// The exact bytes of a JSON string as a QString. simdjson has already validated the
-// UTF-8 and resolved every escape (surrogate pairs too), so the bytes are widened here
-// without QString::fromUtf8's second validation, which dominated the decoding of
-// Cyrillic texts.
-QString textFromValidUtf8(std::string_view text)
-{
-    const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
+    const char *p = text.data();
     const std::size_t size = text.size();
-
-    // One pass for the UTF-16 length: one unit per byte that is not a continuation byte
-    // (10xxxxxx), one more per 4-byte sequence (11110xxx), which becomes a surrogate pair.
-    std::uint64_t highBits = 0;
-    std::size_t continuations = 0;
-    std::size_t fourByteLeads = 0;
+    std::uint64_t high = 0;
     std::size_t i = 0;
     for (; i + 8 <= size; i += 8) {
         std::uint64_t word;
-        std::memcpy(&word, bytes + i, 8);
-        const std::uint64_t high = word & 0x8080808080808080ull;
-        highBits |= high;
-        continuations += bytesFlagged(high & ~(word << 1));
-        fourByteLeads += bytesFlagged(high & (word << 1) & (word << 2) & (word << 3));
+        std::memcpy(&word, p + i, 8);
+        high |= word;
     }
-    for (; i < size; ++i) {
-        highBits |= bytes[i] & 0x80;
-        continuations += (bytes[i] & 0xC0) == 0x80;
-        fourByteLeads += bytes[i] >= 0xF0;
-    }
-
-    // Identifiers, timestamps and codes are ASCII: Qt widens those with SIMD.
-    if (!highBits)
-        return QString::fromLatin1(text.data(), qsizetype(size));
-
-    QString result(qsizetype(size - continuations + fourByteLeads), Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(result.data());
-    for (i = 0; i < size;) {
-        const char32_t c = bytes[i];
-        if (c < 0x80) {
-            *out++ = char16_t(c);
-            i += 1;
-        } else if (c < 0xE0) {
-            *out++ = char16_t(((c & 0x1F) << 6) | (bytes[i + 1] & 0x3F));
-            i += 2;
-        } else if (c < 0xF0) {
-            *out++ = char16_t(((c & 0x0F) << 12) | ((bytes[i + 1] & 0x3F) << 6)
-                              | (bytes[i + 2] & 0x3F));
-            i += 3;
-        } else {
-            const char32_t point = (((c & 0x07) << 18) | ((bytes[i + 1] & 0x3F) << 12)
-                                    | ((bytes[i + 2] & 0x3F) << 6) | (bytes[i + 3] & 0x3F))
-                    - 0x10000;
-            *out++ = char16_t(0xD800 + (point >> 10));
-            *out++ = char16_t(0xDC00 + (point & 0x3FF));
-            i += 4;
-        }
-    }
-    return result;
+    for (; i < size; ++i)
+        high |= std::uint8_t(p[i]);
+    return high & 0x8080808080808080ull;
 }
-
-// Texts that repeat within one list answer (the chip id on each of its operations, type
-// and state codes, product names, common descriptions) become one shared QString instead
-// of one allocation each. A small direct-mapped cache: a text lands in the slot of a
-// cheap hash; a slot holding other bytes is simply overwritten. Values are unchanged,
-// only their storage is shared (QString's implicit sharing).
-class SharedTexts {
-public:
-    explicit SharedTexts(bool enabled)
-    {
-        if (enabled)
-            table.resize(SlotCount);
-    }
-
-    QString text(std::string_view bytes)
-    {
-        if (table.empty() || bytes.empty())
-            return textFromValidUtf8(bytes);
-        Slot &slot = table[slotOf(bytes)];
-        if (slot.bytes != bytes) {
-            // The bytes live in the parser's document, which outlives this decoding.
-            slot.bytes = bytes;
-            slot.text = textFromValidUtf8(bytes);
-        }
-        return slot.text;
-    }
-
-private:
-    static constexpr int SlotBits = 8;
-    static constexpr std::size_t SlotCount = std::size_t(1) << SlotBits;
-
-    // Mixes the length with the first, middle and last eight bytes: enough to tell
-    // timestamps and identifiers apart, and equal texts always meet in the same slot.
-    static std::size_t slotOf(std::string_view bytes)
-    {
-        const char *p = bytes.data();
-        const std::size_t n = bytes.size();
-        std::uint64_t first = 0, middle = 0, last = 0;
-        if (n >= 8) {
-            std::memcpy(&first, p, 8);
-            std::memcpy(&middle, p + (n - 8) / 2, 8);
-            std::memcpy(&last, p + n - 8, 8);
-        } else {
-            std::memcpy(&first, p, n);
-        }
-        const std::uint64_t h = (first ^ (middle * 0x9E3779B97F4A7C15ull)
-                                 ^ (last * 0xC2B2AE3D27D4EB4Full) ^ n)
-                * 0xFF51AFD7ED558CCDull;
-        return std::size_t(h >> (64 - SlotBits));
-    }
-
-    struct Slot {
-        std::string_view bytes;
-        QString text;
-    };
-    std::vector<Slot> table;
-};
 
 // One decoding of one body. decode() returns false when the JSON value is not of the
 // target's type; the target is then to be thrown away.
 class Decoder {
 public:
-    explicit Decoder(bool shareTexts) : texts(shareTexts) { }
+    // Every text of the answer goes into one block of at most `bodySize` bytes (a JSON
+    // string never gets longer by unescaping), so the block never moves while it fills.
+    explicit Decoder(qsizetype bodySize) : block(new Text::Block)
+    {
+        block->bytes.reserve(bodySize);
+    }
 
-    bool decode(element json, QString &out)
+    bool decode(element json, Text &out)
     {
         std::string_view text;
         if (json.get_string().get(text) != simdjson::SUCCESS)
             return false;
-        out = texts.text(text);
+        const qsizetype offset = block->bytes.size();
+        block->bytes.append(text.data(), qsizetype(text.size()));
+        out = Text(block, offset, qsizetype(text.size()), !anyHighBit(text));
         return true;
     }
 
@@ -274,7 +175,7 @@ private:
         quint32 met = 0;
     };
 
-    SharedTexts texts;
+    QExplicitlySharedDataPointer<Text::Block> block;
 };
 
 bool Decoder::decode(element json, CardItem &out)
@@ -624,12 +525,16 @@ bool Decoder::decode(element json, AnswerToken1 &out)
 }
 
 // Answers are decoded on the main thread one at a time; reusing one parser per thread
-// keeps its buffers between calls instead of allocating them for every answer.
+// keeps its buffers between calls instead of allocating them for every answer. Its
+// buffers grow to about 15 bytes per byte of the largest body, so after an unusually
+// large body it starts afresh rather than keep that memory for good.
 simdjson::dom::parser &threadParser()
 {
     thread_local simdjson::dom::parser parser;
     return parser;
 }
+
+constexpr qsizetype largestKeptBody = 512 * 1024;
 
 } // namespace
 
@@ -638,11 +543,20 @@ std::optional<T> decodeRecord(const QByteArray &body)
 {
     // The parser copies the body into its own padded buffer, so any QByteArray will do.
     // It refuses invalid JSON, invalid UTF-8, an empty body and anything after the value.
+    simdjson::dom::parser &parser = threadParser();
+    struct ReleaseAfterLargeBody {
+        simdjson::dom::parser &parser;
+        bool large;
+        ~ReleaseAfterLargeBody()
+        {
+            if (large)
+                parser = simdjson::dom::parser();
+        }
+    } release{parser, body.size() > largestKeptBody};
     element root;
-    if (threadParser().parse(body.constData(), size_t(body.size())).get(root) != simdjson::SUCCESS)
+    if (parser.parse(body.constData(), size_t(body.size())).get(root) != simdjson::SUCCESS)
         return std::nullopt;
-    // Only a list can repeat its texts; a single record is not worth the cache.
-    Decoder decoder(/*shareTexts=*/root.is_array());
+    Decoder decoder(body.size());
     std::optional<T> record(std::in_place);
     if (!decoder.decode(root, *record))
         return std::nullopt;

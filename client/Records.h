@@ -2,6 +2,8 @@
 
 #include <QList>
 #include <QString>
+
+#include "Text.h"
 #include <QtGlobal>
 
 #include <optional>
@@ -9,42 +11,43 @@
 // The answer records of the application and authorization servers.
 // Plain values: the JSON keys are the field names, fields in declaration order.
 // Identifiers stay text or unsigned 64-bit integers exactly as sent; timestamps stay
-// text until display. Decoding lives in RecordDecoding.h.
+// text until display. Texts are `Text`: read from the answer's bytes when a screen asks
+// for them. Decoding lives in RecordDecoding.h.
 
 // One NFC chip.
 struct CardItem {
-    QString id;
+    Text id;
     quint64 clientSpaceId = 0;
-    QString productName;
-    QString createdTime;
-    QString expirationDate;
+    Text productName;
+    Text createdTime;
+    Text expirationDate;
     bool smsNotify = false;
     float balance = 0;
     bool defaultCard = false;
     quint64 walletId = 0;
-    std::optional<QString> blockedTime;
+    std::optional<Text> blockedTime;
 
     bool operator==(const CardItem &) const = default;
 };
 
 // One movement on a chip; a negative amount is money out.
 struct Operation {
-    QString id;
-    QString time;
+    Text id;
+    Text time;
     float amount = 0;
-    QString type;
-    QString state;
-    QString description;
-    std::optional<QString> originId;
-    QString cardId;
+    Text type;
+    Text state;
+    Text description;
+    std::optional<Text> originId;
+    Text cardId;
 
     bool operator==(const Operation &) const = default;
 };
 
 // A spending limit of a chip; `id` is the limit type code, no amount = no limit set.
 struct Limit {
-    QString cardId;
-    QString id;
+    Text cardId;
+    Text id;
     std::optional<float> amount;
 
     bool operator==(const Limit &) const = default;
@@ -52,23 +55,23 @@ struct Limit {
 
 // An automatic top-up rule.
 struct Deposite {
-    QString id;
-    QString cardId;
-    QString templateId;
+    Text id;
+    Text cardId;
+    Text templateId;
     float balanceThreshold = 0;
     float depositAmount = 0;
     bool active = false;
-    std::optional<QString> execError;
-    std::optional<QString> execTime;
-    std::optional<QString> cardName;
+    std::optional<Text> execError;
+    std::optional<Text> execTime;
+    std::optional<Text> cardName;
 
     bool operator==(const Deposite &) const = default;
 };
 
 // A bank card saved at the service.
 struct DepositeTemplate {
-    QString id;
-    QString name;
+    Text id;
+    Text name;
     quint64 clientSpaceId = 0;
 
     bool operator==(const DepositeTemplate &) const = default;
@@ -76,15 +79,15 @@ struct DepositeTemplate {
 
 // Top-up through the payment operator's page.
 struct DepositeRequestObject {
-    QString body;
-    QString sourceSystemUrl;
+    Text body;
+    Text sourceSystemUrl;
 
     bool operator==(const DepositeRequestObject &) const = default;
 };
 
 // Top-up from a saved card, first step.
 struct DepositeByTemplateRequest {
-    QString id;
+    Text id;
     float depositAmount = 0;
     float feeAmount = 0;
     float totalAmount = 0;
@@ -94,8 +97,8 @@ struct DepositeByTemplateRequest {
 
 struct PayProperty {
     quint64 id = 0;
-    QString code;
-    QString value;
+    Text code;
+    Text value;
 
     bool operator==(const PayProperty &) const = default;
 };
@@ -103,10 +106,10 @@ struct PayProperty {
 // A payment template for sending money.
 struct PayTemplate {
     quint64 id = 0;
-    QString name;
+    Text name;
     bool singleUse = false;
     bool feeIncluded = false;
-    QString creationDate;
+    Text creationDate;
     quint64 providerId = 0;
     std::optional<QList<PayProperty>> properties;
 
@@ -116,7 +119,7 @@ struct PayTemplate {
 // A fee quote.
 struct PayFee {
     float feeAmount = 0;
-    QString feeDescription;
+    Text feeDescription;
     float paymentAmount = 0;
     float providerAmount = 0;
 
@@ -124,7 +127,7 @@ struct PayFee {
 };
 
 struct PayResult {
-    QString paymentNumber;
+    Text paymentNumber;
 
     bool operator==(const PayResult &) const = default;
 };
@@ -138,11 +141,11 @@ struct Account {
 // Account details.
 struct UserInfoAnswer {
     quint64 id = 0;
-    QString firstName;
-    QString lastName;
-    QString middleName;
+    Text firstName;
+    Text lastName;
+    Text middleName;
     quint64 mobilePhone = 0;
-    QString projectId;
+    Text projectId;
 
     bool operator==(const UserInfoAnswer &) const = default;
 };
@@ -150,22 +153,22 @@ struct UserInfoAnswer {
 // An application error reported inside a body; 401 = the access token is not accepted.
 struct ErrorType {
     qint64 errorType = 0;
-    std::optional<QString> errorMessage;
+    std::optional<Text> errorMessage;
 
     bool operator==(const ErrorType &) const = default;
 };
 
 // The token endpoint's answer after sign-in.
 struct OAuthResult {
-    QString refresh_token;
-    QString access_token;
+    Text refresh_token;
+    Text access_token;
 
     bool operator==(const OAuthResult &) const = default;
 };
 
 // The client-credentials token answer.
 struct AnswerToken1 {
-    QString access_token;
+    Text access_token;
 
     bool operator==(const AnswerToken1 &) const = default;
 };

@@ -18,7 +18,8 @@ AppContext::AppContext(Config config, Scheduler *scheduler, SettingsStore *store
       m_biometrics(std::make_unique<DesktopBiometrics>()),
       m_backgroundTasks(std::make_unique<DesktopBackgroundTasks>()),
       m_urlOpener(std::make_unique<DesktopUrlOpener>()),
-      m_camera(std::make_unique<NoCamera>())
+      m_camera(std::make_unique<NoCamera>()),
+      m_workRunner(std::make_unique<ThreadPoolWorkRunner>())
 {
     if (!m_scheduler->parent())
         m_scheduler->setParent(this);

@@ -6,6 +6,7 @@
 #include "DeviceSeams.h"
 #include "Scheduler.h"
 #include "SettingsStore.h"
+#include "WorkRunner.h"
 
 #include <QLocale>
 #include <QObject>
@@ -50,6 +51,9 @@ public:
     void setBackgroundTasks(std::unique_ptr<BackgroundTasks> b) { m_backgroundTasks = std::move(b); }
     UrlOpener &urlOpener() const { return *m_urlOpener; }
     void setUrlOpener(std::unique_ptr<UrlOpener> u) { m_urlOpener = std::move(u); }
+    // Slow work off the main thread (a worker of Qt's pool unless a test sets another).
+    WorkRunner &workRunner() const { return *m_workRunner; }
+    void setWorkRunner(std::unique_ptr<WorkRunner> r) { m_workRunner = std::move(r); }
     // The camera; a device without one unless the app or a test sets another.
     Camera &camera() const { return *m_camera; }
     void setCamera(std::unique_ptr<Camera> c) { m_camera = std::move(c); }
@@ -95,6 +99,7 @@ private:
     std::unique_ptr<BackgroundTasks> m_backgroundTasks;
     std::unique_ptr<UrlOpener> m_urlOpener;
     std::unique_ptr<Camera> m_camera;
+    std::unique_ptr<WorkRunner> m_workRunner;
 };
 
 // Clears the stored session (account, phone, the three tokens, then the user's name) and,

@@ -79,7 +79,8 @@ void assign(Config &c, const QString &key, const QString &v)
     else if (key == u"storeUrl") c.storeUrl = url;
 }
 
-// Why `value` does not fit the field, or an empty text.
+// Why `value` does not fit the field, or an empty text. Patterns are anchored to the
+// whole text: "$" alone would let a final line break through.
 QString problem(const Field &f, const QString &value)
 {
     if (value.isEmpty())
@@ -96,30 +97,30 @@ QString problem(const Field &f, const QString &value)
         return {};
     }
     case Field::Secret: {
-        static const QRegularExpression printable(QStringLiteral("^[\\x21-\\x7e]*$"));
+        static const QRegularExpression printable(QRegularExpression::anchoredPattern(QStringLiteral("[\\x21-\\x7e]*")));
         if (value.size() != f.length || !printable.match(value).hasMatch())
             return QStringLiteral("must be %1 printable ASCII characters").arg(f.length);
         return {};
     }
     case Field::State: {
-        static const QRegularExpression base64(QStringLiteral("^[A-Za-z0-9+/]*={0,2}$"));
+        static const QRegularExpression base64(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9+/]*={0,2}")));
         if (value.size() != f.length || !base64.match(value).hasMatch())
             return QStringLiteral("must be %1 Base64 characters").arg(f.length);
         return {};
     }
     case Field::Phone: {
-        static const QRegularExpression phone(QStringLiteral("^\\+?[0-9]{5,15}$"));
+        static const QRegularExpression phone(QRegularExpression::anchoredPattern(QStringLiteral("\\+?[0-9]{5,15}")));
         return phone.match(value).hasMatch() ? QString() : QStringLiteral("is not a telephone number (digits, optionally after +)");
     }
     case Field::Mail: {
-        static const QRegularExpression mail(QStringLiteral("^[^@\\s/]+@[^@\\s/]+$"));
+        static const QRegularExpression mail(QRegularExpression::anchoredPattern(QStringLiteral("[^@\\s/\\p{Cc}]+@[^@\\s/\\p{Cc}]+")));
         return mail.match(value).hasMatch() ? QString() : QStringLiteral("is not an e-mail address");
     }
     case Field::Pem:
         return value.contains(QLatin1String("-----BEGIN CERTIFICATE-----")) ? QString()
                                                                               : QStringLiteral("is not a PEM certificate");
     case Field::Text: {
-        static const QRegularExpression reverseDomain(QStringLiteral("^[A-Za-z0-9_-]+(\\.[A-Za-z0-9_-]+)+$"));
+        static const QRegularExpression reverseDomain(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_-]+(\\.[A-Za-z0-9_-]+)+")));
         return reverseDomain.match(value).hasMatch() ? QString() : QStringLiteral("is not a reverse-domain identifier");
     }
     }

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <cmath>
 
@@ -35,8 +36,28 @@ SettingsStore::SettingsStore(QString filePath, QObject *parent)
     load();
 }
 
+void SettingsStore::removeLeftoverCopies()
+{
+    // QSaveFile writes a complete copy beside the store as "<name>.XXXXXX" and renames it
+    // over the store; a crash in between leaves that copy, tokens and all, behind.
+    static const QRegularExpression temporarySuffix(QRegularExpression::anchoredPattern(QStringLiteral("\\.[A-Za-z0-9]{6}")));
+    const QFileInfo store(m_path);
+    const QString name = store.fileName();
+    QDir dir = store.absoluteDir();
+    const QStringList candidates = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &candidate : candidates) {
+        if (!candidate.startsWith(name) || !temporarySuffix.match(candidate.mid(name.size())).hasMatch())
+            continue;
+        if (dir.remove(candidate))
+            qCInfo(lcStore) << "removed a copy of the settings file left by an interrupted write:" << candidate;
+        else
+            qCWarning(lcStore) << "cannot remove a copy of the settings file left by an interrupted write:" << candidate;
+    }
+}
+
 void SettingsStore::load()
 {
+    removeLeftoverCopies();
     QFile file(m_path);
     if (!file.exists())
         return;

@@ -77,6 +77,7 @@ signals:
     void changed(const QString &key);
 
 private:
+    void removeLeftoverCopies();
     void load();
     void put(const QString &key, const QJsonValue &value);
 

@@ -9,7 +9,7 @@ namespace {
 
 bool isPhone(const QString &text)
 {
-    static const QRegularExpression tenDigits(QStringLiteral("^\\d{10}$"));
+    static const QRegularExpression tenDigits(QRegularExpression::anchoredPattern(QStringLiteral("\\d{10}")));
     return tenDigits.match(text).hasMatch();
 }
 
@@ -96,8 +96,9 @@ SandboxReply AccountEndpoints::registerAccount(const ApiCall &call)
     if (m_state.accountByPhone(phone))
         return errorReply({409, QStringLiteral("Учетная запись с таким номером телефона уже существует")});
     // The same code then signs the new user in, so it stays usable for the login form.
-    if (!m_state.confirmCode(requestId, phone, QStringLiteral("CREATE_CS"), code, true))
-        return errorReply({400, QStringLiteral("Код подтверждения неверен или устарел")});
+    if (const CodeCheck check = m_state.confirmCode(requestId, phone, QStringLiteral("CREATE_CS"), code, true);
+        check != CodeCheck::Accepted)
+        return errorReply(codeRefusal(check));
     const AccountRecord &account = m_state.createAccount(phone, firstName, middleName, lastName);
     return SandboxReply::json(QJsonObject{{QStringLiteral("id"), double(account.id)}});
 }

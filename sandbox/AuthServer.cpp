@@ -143,9 +143,11 @@ SandboxReply AuthServer::loginPage(const SandboxRequest &request)
         session = m_sessions.find(sessionId);
         fresh = true;
     }
-    const QString error = request.hasQueryItem(QStringLiteral("error"))
-        ? QStringLiteral("<p class=\"error\">Неверный номер телефона или код подтверждения</p>\n")
-        : QString();
+    QString error;
+    if (request.queryValue(QStringLiteral("error")) == u"used-up")
+        error = QStringLiteral("<p class=\"error\">%1</p>\n").arg(htmlEscape(codeRefusal(CodeCheck::UsedUp).message));
+    else if (request.hasQueryItem(QStringLiteral("error")))
+        error = QStringLiteral("<p class=\"error\">Неверный номер телефона или код подтверждения</p>\n");
     SandboxReply r = SandboxReply::html(
         QStringLiteral("<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n"
                        "<title>Вход</title>\n</head>\n<body>\n"
@@ -172,12 +174,16 @@ SandboxReply AuthServer::login(const SandboxRequest &request)
     if (!session || !secretsEqual(form.value(QStringLiteral("_csrf")), session->csrf))
         return errorPage(403, QStringLiteral("Недействительный токен формы (CSRF)"));
 
-    static const QRegularExpression tenDigits(QStringLiteral("^\\d{10}$"));
+    static const QRegularExpression tenDigits(QRegularExpression::anchoredPattern(QStringLiteral("\\d{10}")));
     const QString phone = form.value(QStringLiteral("username"));
     const AccountRecord *account = tenDigits.match(phone).hasMatch() ? m_state.accountByPhone(phone) : nullptr;
-    if (!account || !m_state.takeLoginCode(phone, form.value(QStringLiteral("password")))) {
+    const CodeCheck check =
+        account ? m_state.takeLoginCode(phone, form.value(QStringLiteral("password"))) : CodeCheck::Wrong;
+    if (check != CodeCheck::Accepted) {
         qCInfo(lcSandbox) << "login refused";
-        return SandboxReply::redirect(base() + QStringLiteral("/login?error"));
+        return SandboxReply::redirect(base()
+                                      + (check == CodeCheck::UsedUp ? QStringLiteral("/login?error=used-up")
+                                                                    : QStringLiteral("/login?error")));
     }
     session->accountId = account->id;
     const QString target = session->savedRequest.isEmpty() ? base() + QStringLiteral("/") : session->savedRequest;

@@ -109,6 +109,7 @@ struct SmsCode {
     QDateTime issued;
     bool usedForLogin = false;
     bool usedForConfirmation = false;
+    int wrongGuesses = 0; // wrong codes tried while this one was waiting
 };
 
 // A top-up waiting for its second step: the card page (new card) or the finish call.

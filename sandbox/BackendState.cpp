@@ -8,6 +8,8 @@
 namespace {
 constexpr int smsCodeLifetimeSecs = 15 * 60;
 constexpr qsizetype maxSmsCodes = 500;
+// Three tries for a six-digit code: typing slips are forgiven, guessing all million is not.
+constexpr int maxWrongGuesses = 3;
 } // namespace
 
 bool sameCode(const QString &a, const QString &b)
@@ -17,6 +19,13 @@ bool sameCode(const QString &a, const QString &b)
     const qulonglong va = a.toULongLong(&okA, 10);
     const qulonglong vb = b.toULongLong(&okB, 10);
     return okA && okB && va == vb && !a.startsWith(QLatin1Char('+')) && !b.startsWith(QLatin1Char('+'));
+}
+
+ApiError codeRefusal(CodeCheck check)
+{
+    if (check == CodeCheck::UsedUp)
+        return {429, QStringLiteral("Слишком много неверных попыток: код больше не действует. Запросите новый код")};
+    return {400, QStringLiteral("Код подтверждения неверен или устарел")};
 }
 
 BackendState::BackendState(Clock clock, const QTimeZone &zone) : m_clock(std::move(clock)), m_zone(zone)
@@ -113,34 +122,56 @@ SmsCode BackendState::issueSmsCode(const QString &phone, const QString &type, co
     return sms;
 }
 
-bool BackendState::confirmCode(const QString &requestId, const QString &phone, const QString &type,
-                               const QString &code, bool consume)
+CodeCheck BackendState::confirmCode(const QString &requestId, const QString &phone, const QString &type,
+                                    const QString &code, bool consume)
 {
-    for (SmsCode &s : smsCodes) {
-        if (s.requestId != requestId || s.phone != phone || s.confirmationType != type || s.usedForConfirmation)
-            continue;
-        if (s.issued.secsTo(now()) > smsCodeLifetimeSecs || !sameCode(s.code, code))
-            continue;
-        if (consume)
-            s.usedForConfirmation = true;
-        return true;
-    }
-    return false;
+    return tryCode(
+        [&](const SmsCode &s) {
+            return s.requestId == requestId && s.phone == phone && s.confirmationType == type && !s.usedForConfirmation;
+        },
+        code, [consume](SmsCode &s) { s.usedForConfirmation = s.usedForConfirmation || consume; });
 }
 
-bool BackendState::takeLoginCode(const QString &phone, const QString &password)
+CodeCheck BackendState::takeLoginCode(const QString &phone, const QString &password)
 {
+    return tryCode(
+        [&](const SmsCode &s) {
+            return s.phone == phone && !s.usedForLogin
+                && (s.confirmationType == QLatin1String("CS_NEW_PASSWORD")
+                    || s.confirmationType == QLatin1String("CREATE_CS"));
+        },
+        password, [](SmsCode &s) { s.usedForLogin = true; });
+}
+
+CodeCheck BackendState::tryCode(const std::function<bool(const SmsCode &)> &waiting, const QString &guess,
+                                const std::function<void(SmsCode &)> &use)
+{
+    bool usedUp = false;
+    QList<SmsCode *> missed;
     for (SmsCode &s : smsCodes) {
-        if (s.phone != phone || s.usedForLogin || s.issued.secsTo(now()) > smsCodeLifetimeSecs)
+        if (!waiting(s) || s.issued.secsTo(now()) > smsCodeLifetimeSecs)
             continue;
-        if (s.confirmationType != QLatin1String("CS_NEW_PASSWORD") && s.confirmationType != QLatin1String("CREATE_CS"))
+        if (s.wrongGuesses >= maxWrongGuesses) {
+            usedUp = true;
             continue;
-        if (sameCode(s.code, password)) {
-            s.usedForLogin = true;
-            return true;
         }
+        if (sameCode(s.code, guess)) {
+            use(s);
+            return CodeCheck::Accepted;
+        }
+        missed.append(&s);
     }
-    return false;
+    bool anyLeft = false;
+    for (SmsCode *s : missed) {
+        ++s->wrongGuesses;
+        anyLeft = anyLeft || s->wrongGuesses < maxWrongGuesses;
+        usedUp = usedUp || s->wrongGuesses >= maxWrongGuesses;
+    }
+    if (usedUp && !anyLeft) {
+        qCInfo(lcSandbox) << "SMS code used up by wrong guesses";
+        return CodeCheck::UsedUp;
+    }
+    return CodeCheck::Wrong;
 }
 
 Result<OperationRecord> BackendState::debit(const QString &cardId, qint64 amount, const QString &type,

@@ -5,6 +5,10 @@
 #include <QHash>
 #include <functional>
 
+// How a typed SMS code fared. After a few wrong guesses a code is used up: the right one is
+// refused too, and only a new SMS helps.
+enum class CodeCheck { Accepted, Wrong, UsedUp };
+
 // Everything the application server knows, and the money movements that keep it
 // consistent (limits, balances, automatic top-ups). Endpoints read and change it; it
 // knows nothing of HTTP.
@@ -50,10 +54,10 @@ public:
     SmsCode issueSmsCode(const QString &phone, const QString &type, const QString &requestId);
     // Whether `code` is the one sent for `requestId` to `phone` with `type` (and still fresh).
     // `consume` makes it unusable for further confirmations.
-    bool confirmCode(const QString &requestId, const QString &phone, const QString &type, const QString &code,
-                     bool consume);
+    CodeCheck confirmCode(const QString &requestId, const QString &phone, const QString &type, const QString &code,
+                          bool consume);
     // Whether `password` is a fresh sign-in code sent to `phone`; a match is used up.
-    bool takeLoginCode(const QString &phone, const QString &password);
+    CodeCheck takeLoginCode(const QString &phone, const QString &password);
 
     // Money out of a chip, refused when blocked, short of money or over a limit.
     Result<OperationRecord> debit(const QString &cardId, qint64 amount, const QString &type,
@@ -71,6 +75,10 @@ public:
 
 private:
     void runAutoDeposits(CardRecord &card);
+    // Tries `guess` against the fresh codes `waiting` picks; a wrong guess counts against
+    // every one of them. `use` marks the code that matched.
+    CodeCheck tryCode(const std::function<bool(const SmsCode &)> &waiting, const QString &guess,
+                      const std::function<void(SmsCode &)> &use);
 
     Clock m_clock;
     QTimeZone m_zone;
@@ -79,3 +87,5 @@ private:
 
 // Decimal codes compare by value: "0123" and "123" are the same code.
 bool sameCode(const QString &a, const QString &b);
+// Why a code that was not accepted was refused, as the application server says it.
+ApiError codeRefusal(CodeCheck check);

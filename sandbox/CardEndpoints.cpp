@@ -58,7 +58,7 @@ SandboxReply CardEndpoints::addCard(const ApiCall &call)
     if (const auto error = body.error())
         return errorReply(*error);
 
-    static const QRegularExpression chipNumber(QStringLiteral("^\\d{6,20}$"));
+    static const QRegularExpression chipNumber(QRegularExpression::anchoredPattern(QStringLiteral("\\d{6,20}")));
     if (!chipNumber.match(cardId).hasMatch())
         return errorReply({400, QStringLiteral("Некорректный номер NFC-чипа")});
     bool ok = false;
@@ -68,8 +68,9 @@ SandboxReply CardEndpoints::addCard(const ApiCall &call)
     const QString phone = account->phone;
     const quint64 accountId = account->id;
     // The code sent to the account's phone is what proves the right to add a chip to it.
-    if (!m_state.confirmCode(requestId, phone, QStringLiteral("CREATE_CARD"), code, false))
-        return errorReply({400, QStringLiteral("Код подтверждения неверен или устарел")});
+    if (const CodeCheck check = m_state.confirmCode(requestId, phone, QStringLiteral("CREATE_CARD"), code, false);
+        check != CodeCheck::Accepted)
+        return errorReply(codeRefusal(check));
     if (m_state.card(cardId))
         return errorReply({409, QStringLiteral("NFC-чип с этим номером уже привязан к учетной записи")});
     m_state.confirmCode(requestId, phone, QStringLiteral("CREATE_CARD"), code, true);

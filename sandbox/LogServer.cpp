@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr qsizetype maxEventsPerDay = 20000;
-
 SandboxReply indexError(int status, const QString &type, const QString &reason)
 {
     const QJsonObject cause{{QStringLiteral("type"), type}, {QStringLiteral("reason"), reason}};
@@ -50,6 +48,16 @@ QString recordProblem(const QJsonObject &event)
 
 } // namespace
 
+QList<QJsonObject> LogServer::events(const QDate &day) const
+{
+    QList<QJsonObject> out;
+    for (const KeptEvent &e : m_events) {
+        if (e.day == day)
+            out.append(QJsonDocument::fromJson(e.json).object());
+    }
+    return out;
+}
+
 SandboxReply LogServer::handle(const SandboxRequest &request)
 {
     if (request.path == u"/payment-complete" && request.method == "GET")
@@ -62,7 +70,7 @@ SandboxReply LogServer::handle(const SandboxRequest &request)
         return indexError(401, QStringLiteral("security_exception"),
                           QStringLiteral("missing authentication credentials for REST request"));
 
-    static const QRegularExpression logPath(QStringLiteral("^/logs-(\\d{4}-\\d{2}-\\d{2})/log$"));
+    static const QRegularExpression logPath(QRegularExpression::anchoredPattern(QStringLiteral("/logs-(\\d{4}-\\d{2}-\\d{2})/log")));
     const QRegularExpressionMatch m = logPath.match(request.path);
     const auto day = m.hasMatch() ? WireFormat::parseDay(m.captured(1)) : std::nullopt;
     if (!day)
@@ -90,10 +98,9 @@ SandboxReply LogServer::index(const SandboxRequest &request, const QDate &day)
 
     if (pipeline == u"timestamper")
         event.insert(QStringLiteral("timestamp"), m_clock().toUTC().toString(Qt::ISODateWithMs));
-    QList<QJsonObject> &list = m_events[day];
-    list.append(event);
-    if (list.size() > maxEventsPerDay)
-        list.removeFirst();
+    m_events.append({day, QJsonDocument(event).toJson(QJsonDocument::Compact)});
+    if (m_events.size() > keptEvents)
+        m_events.removeFirst();
     if (onEvent)
         onEvent(day, event);
 

@@ -5,7 +5,7 @@
 
 #include <QDate>
 #include <QJsonObject>
-#include <QMap>
+#include <QList>
 #include <functional>
 
 // The usage-event log server: one index per day ("logs-yyyy-MM-dd"), Basic
@@ -16,10 +16,15 @@ class LogServer
 public:
     using Clock = std::function<QDateTime()>;
 
+    // The app reports every tap, and the sandbox may run inside it for days: only the
+    // newest events are kept, compactly, so its memory stays flat.
+    static constexpr qsizetype keptEvents = 1000;
+
     LogServer(const QString &password, Clock clock) : m_password(password), m_clock(std::move(clock)) {}
 
     SandboxReply handle(const SandboxRequest &request);
-    QList<QJsonObject> events(const QDate &day) const { return m_events.value(day); }
+    // The kept events of `day`, oldest first.
+    QList<QJsonObject> events(const QDate &day) const;
 
     // Called for every accepted event (as stored, with the ingest "timestamp").
     std::function<void(const QDate &, const QJsonObject &)> onEvent;
@@ -29,6 +34,10 @@ private:
 
     QString m_password;
     Clock m_clock;
-    QMap<QDate, QList<QJsonObject>> m_events;
+    struct KeptEvent {
+        QDate day;
+        QByteArray json;
+    };
+    QList<KeptEvent> m_events;
     qint64 m_sequence = 0;
 };

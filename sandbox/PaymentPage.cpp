@@ -62,9 +62,9 @@ SandboxReply PaymentPage::pay(const ApiCall &call)
 
     QString pan = form.value(QStringLiteral("pan"));
     pan.remove(QLatin1Char(' '));
-    static const QRegularExpression panShape(QStringLiteral("^\\d{16,19}$"));
-    static const QRegularExpression expiryShape(QStringLiteral("^(0[1-9]|1[0-2])/\\d{2}$"));
-    static const QRegularExpression cvcShape(QStringLiteral("^\\d{3}$"));
+    static const QRegularExpression panShape(QRegularExpression::anchoredPattern(QStringLiteral("\\d{16,19}")));
+    static const QRegularExpression expiryShape(QRegularExpression::anchoredPattern(QStringLiteral("(0[1-9]|1[0-2])/\\d{2}")));
+    static const QRegularExpression cvcShape(QRegularExpression::anchoredPattern(QStringLiteral("\\d{3}")));
     if (!panShape.match(pan).hasMatch() || !expiryShape.match(form.value(QStringLiteral("expiry"))).hasMatch()
         || !cvcShape.match(form.value(QStringLiteral("cvc"))).hasMatch())
         return formPage(*it, QStringLiteral("Проверьте номер карты, срок действия и CVC"));

@@ -19,7 +19,7 @@ QString timestamp(const QDateTime &instant, const QTimeZone &zone)
 
 std::optional<QDate> parseDay(const QString &text)
 {
-    static const QRegularExpression shape(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    static const QRegularExpression shape(QRegularExpression::anchoredPattern(QStringLiteral("\\d{4}-\\d{2}-\\d{2}")));
     if (!shape.match(text).hasMatch())
         return std::nullopt;
     const QDate d = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));

@@ -85,7 +85,7 @@ int main(int argc, char *argv[])
     QTextStream err(stderr);
     QTextStream out(stdout);
     if (!ok1 || !ok2 || !ok3 || !ok4 || !ok5 || options.accessTokenLifetimeSecs <= 0 || options.clientTokenLifetimeSecs <= 0
-        || !QRegularExpression(QStringLiteral("^\\d{10}$")).match(options.demoPhone).hasMatch()) {
+        || !QRegularExpression(QRegularExpression::anchoredPattern(QStringLiteral("\\d{10}"))).match(options.demoPhone).hasMatch()) {
         err << "murvo-sandbox: bad option value; see --help\n";
         return 2;
     }

@@ -19,7 +19,8 @@ InputCodeViewController::InputCodeViewController(AppContext &context, QObject *p
     editCode->setPlaceholder(QStringLiteral("Код из SMS"));
     editCode->setKeyboard(QStringLiteral("number"));
     lblErrorText = addOutlet<Label>(QStringLiteral("lblErrorText"));
-    lblErrorText->setText(QStringLiteral("Неверный код. Проверьте цифры из SMS и попробуйте ещё раз"));
+    // After a few wrong tries the server takes the code back, and retyping it cannot help.
+    lblErrorText->setText(QStringLiteral("Код не подошёл. Проверьте цифры из SMS или вернитесь назад и запросите новый код"));
     lblErrorText->setHidden(true);
     btnNext = addOutlet<Button>(QStringLiteral("btnNext"));
     btnNext->setTitle(QStringLiteral("Войти"));

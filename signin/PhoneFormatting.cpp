@@ -144,7 +144,8 @@ QString formatPhoneDisplay(const QString &digits)
 
 std::optional<qint64> parseConfirmationCode(const QString &text)
 {
-    static const QRegularExpression decimal(QStringLiteral("^[+-]?([0-9]{1,19})$"));
+    // "$" would also match before a final line break; the whole text must be the code.
+    static const QRegularExpression decimal(QRegularExpression::anchoredPattern(QStringLiteral("[+-]?[0-9]{1,19}")));
     if (!decimal.match(text).hasMatch())
         return std::nullopt;
     bool ok = false;

@@ -3,6 +3,8 @@
 #include "TableViewCell.h"
 #include "UiLogging.h"
 
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <algorithm>
 
 TableModel::TableModel(TableView &table) : QAbstractListModel(&table), m_table(table)
@@ -231,4 +233,18 @@ bool TableView::triggerSwipeAction(int row, int action)
         return false;
     emit swipeActionTriggered(row, action);
     return true;
+}
+
+void TableView::adoptRevealedContext(QObject *revealed, QObject *row)
+{
+    if (!revealed || !row)
+        return;
+    const QQmlContext *rowContext = qmlContext(row);
+    for (QQmlContext *context = qmlContext(revealed); context && context != rowContext;
+         context = context->parentContext()) {
+        if (!context->parent())
+            context->setParent(row);
+    }
+    if (!revealed->parent())
+        revealed->setParent(row);
 }

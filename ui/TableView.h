@@ -110,6 +110,9 @@ public:
     // The user's touches.
     Q_INVOKABLE bool selectRow(int row);
     Q_INVOKABLE bool triggerSwipeAction(int row, int action);
+    // Qt 6.4's swipe row makes its revealed actions, and the contexts they are bound in,
+    // without an owner, so they would outlive the row: the row takes them over.
+    Q_INVOKABLE void adoptRevealedContext(QObject *revealed, QObject *row);
 
 signals:
     void rowSelected(int row);

@@ -13,6 +13,7 @@
 #include "TestContext.h"
 #include "Window.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QtTest>
@@ -66,6 +67,7 @@ private slots:
     void changeScreenDuringLockout();
     void cannotBeLeftWithoutACode();
     void storedCodeIsAHash();
+    void derivationRunsOffTheMainThread();
     void keypadFeedsTheTopArea();
     void keypadColours();
     void keypadSetters();
@@ -218,6 +220,44 @@ void AccessCodeScreenTest::storedCodeIsAHash()
         QVERIFY2(!bytes.contains(digit), digit);
     QVERIFY(!bytes.contains("8264"));
     QCOMPARE(t->store().stringList(MBSUserAuthetication::done)->size(), 4);
+}
+
+// With the app's worker thread: the key press returns at once, the answer comes back on
+// the main thread, and a wrong code still waits its pause.
+void AccessCodeScreenTest::derivationRunsOffTheMainThread()
+{
+    TestContext t;
+    t->setWorkRunner(std::make_unique<ThreadPoolWorkRunner>());
+    // The app's real cost, so a blocked main thread would show.
+    t->store().setStringList(MBSUserAuthetication::done, PasswordHash::make(digits("1234")));
+    const QStringList stored = t->store().stringList(MBSUserAuthetication::done).value();
+    Shown shown(t, false);
+
+    QElapsedTimer pressed;
+    pressed.start();
+    shown.type("1234");
+    QVERIFY2(pressed.elapsed() < 16, "the last key press waited for the key derivation");
+    QVERIFY(!shown.closed());
+    QCOMPARE(shown.screen->topView()->dotCount(), 4);
+    // A fifth press while the code is judged is ignored.
+    QVERIFY(shown.screen->digitButton(5)->tap());
+    QCOMPARE(shown.screen->topView()->dotCount(), 4);
+    QTRY_VERIFY(shown.closed());
+    // Saved again on the match: a fresh record of the same code, written on the main thread.
+    QTRY_VERIFY(t->store().stringList(MBSUserAuthetication::done).value() != stored);
+    QVERIFY(PasswordHash::verify(t->store().stringList(MBSUserAuthetication::done).value(), digits("1234")));
+
+    TestContext t2;
+    t2->setWorkRunner(std::make_unique<ThreadPoolWorkRunner>());
+    storeCode(t2, "1234");
+    Shown wrong(t2, false);
+    QTest::ignoreMessage(QtInfoMsg, R"(Wrong password when login: ["*", "*", "*", "*"])");
+    wrong.type("4321");
+    QTRY_COMPARE(wrong.screen->topView()->viewState(), MBSTopPasswordView::ViewState::passwordInvalid);
+    QCOMPARE(wrong.screen->topView()->dotCount(), 4);
+    t2.clock->advance(300ms);
+    QCOMPARE(wrong.screen->topView()->dotCount(), 0);
+    QVERIFY(!wrong.closed());
 }
 
 void AccessCodeScreenTest::keypadFeedsTheTopArea()

@@ -145,6 +145,9 @@ void PasswordHashTest::removeOnlyTouchesAList()
 void PasswordHashTest::derivationStaysQuick()
 {
     // The code is checked on the main thread; one derivation must not freeze the screen.
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer's bookkeeping, not the derivation, would be timed");
+#endif
     QElapsedTimer timer;
     timer.start();
     const QStringList record = PasswordHash::make(digits("1234"));

@@ -11,6 +11,10 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include <sys/stat.h>
 
 // The automation interface as a script sees it: a handshake file, then one JSON object
@@ -19,7 +23,56 @@ class TestAutomation : public QObject {
     Q_OBJECT
 private slots:
     void answersEveryLineAndKeepsRunning();
+    void idleStrangersCannotStarveIt();
+    void reachesCellsAndAgreementLabel();
 };
+
+namespace {
+
+// An automation session on a fresh app at the welcome screen.
+struct Session {
+    ScriptedServer api;
+    std::unique_ptr<TestContext> t;
+    std::unique_ptr<AppDelegate> delegate;
+    std::unique_ptr<AutomationServer> automation;
+    QByteArray token;
+
+    Session()
+    {
+        api.listen();
+        api.on("GET", "/cards", ScriptedReply::json(R"({"errorType":3})"));
+        t = std::make_unique<TestContext>(testConfig(api.baseUrl(), api.baseUrl()));
+        delegate = std::make_unique<AppDelegate>(**t);
+        delegate->didFinishLaunching();
+        automation = std::make_unique<AutomationServer>(**t, *delegate);
+    }
+    bool start()
+    {
+        QString error;
+        const QString handshake = t->dir.filePath("automation.json");
+        if (!automation->start(handshake, &error))
+            return false;
+        QFile file(handshake);
+        file.open(QIODevice::ReadOnly);
+        token = QJsonDocument::fromJson(file.readAll()).object().value("token").toString().toLatin1();
+        return true;
+    }
+    QJsonObject run(QJsonObject c)
+    {
+        c.insert("token", QString::fromLatin1(token));
+        return automation->handle(c);
+    }
+};
+
+// Reads one answer line, keeping the event loop turning (server and client share it).
+QJsonObject answer(QTcpSocket &socket)
+{
+    for (int waited = 0; !socket.canReadLine() && waited < 5000; waited += 5)
+        QTest::qWait(5);
+    return QJsonDocument::fromJson(socket.readLine()).object();
+}
+
+} // namespace
 
 void TestAutomation::answersEveryLineAndKeepsRunning()
 {
@@ -82,6 +135,71 @@ void TestAutomation::answersEveryLineAndKeepsRunning()
     QVERIFY(command({{"cmd", "tap"}, {"outlet", "btnNext"}}).value("ok").toBool());
     QCOMPARE(command({{"cmd", "window"}}).value("top").toString(), QString("StepNextViewController"));
     QVERIFY(command({{"cmd", "advance"}, {"ms", 1000}}).value("ok").toBool());
+}
+
+void TestAutomation::idleStrangersCannotStarveIt()
+{
+    Session s;
+    s.automation->setHandshakeLimits(300, 4);
+    QVERIFY(s.start());
+    const quint16 port = s.automation->port();
+
+    // Hundreds of connections that never say anything (made in batches the listen
+    // queue can hold): only a few are let in, the rest are closed at once.
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    auto closed = [&] {
+        return std::count_if(idle.begin(), idle.end(),
+                             [](const auto &c) { return c->state() == QAbstractSocket::UnconnectedState; });
+    };
+    for (int batch = 0; batch < 10; ++batch) {
+        for (int i = 0; i < 20; ++i) {
+            idle.push_back(std::make_unique<QTcpSocket>());
+            idle.back()->connectToHost(QHostAddress::LocalHost, port);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(std::none_of(idle.begin(), idle.end(),
+                                              [](const auto &c) {
+                                                  return c->state() == QAbstractSocket::ConnectingState
+                                                         || c->state() == QAbstractSocket::HostLookupState;
+                                              }),
+                                 5000);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(closed() >= qsizetype(idle.size()) - 4, 5000);
+    // The ones let in are closed once their time is up without a valid line.
+    QTRY_VERIFY_WITH_TIMEOUT(closed() == qsizetype(idle.size()), 5000);
+
+    // A proper client still gets in and is served.
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, port);
+    QTRY_COMPARE(client.state(), QAbstractSocket::ConnectedState);
+    client.write(QJsonDocument(QJsonObject{{"cmd", "window"}, {"token", QString::fromLatin1(s.token)}})
+                     .toJson(QJsonDocument::Compact)
+                 + '\n');
+    QVERIFY(answer(client).value("ok").toBool());
+    // Once it has shown its token it stays, well past the strangers' time.
+    QTest::qWait(500);
+    QCOMPARE(client.state(), QAbstractSocket::ConnectedState);
+}
+
+void TestAutomation::reachesCellsAndAgreementLabel()
+{
+    Session s;
+    QVERIFY(s.start());
+    QTRY_VERIFY(!s.run({{"cmd", "outlets"}}).value("outlets").toObject().value("btnNext").toObject().value("hidden").toBool());
+    QVERIFY(s.run({{"cmd", "tap"}, {"outlet", "btnNext"}}).value("ok").toBool());
+    // Through the introduction pages to the agreements.
+    for (int page = 0; page < 5; ++page)
+        QVERIFY(s.run({{"cmd", "tap"}, {"outlet", "btnNext"}}).value("ok").toBool());
+    QCOMPARE(s.run({{"cmd", "window"}}).value("top").toString(), QString("TermOfUse2ViewController"));
+    // The label beside the check box takes taps like the box.
+    QVERIFY(s.run({{"cmd", "tap"}, {"outlet", "btnLabel"}}).value("ok").toBool());
+    const QJsonObject agree = s.run({{"cmd", "outlets"}}).value("outlets").toObject().value("btnAgree").toObject();
+    QVERIFY(agree.value("selected").toBool());
+    // A table that is not there, and a cell address without one, say so.
+    QVERIFY(s.run({{"cmd", "tap"}, {"outlet", "btn"}, {"table", "tableView"}, {"row", 0}})
+                .value("error").toString().contains("tableView"));
+    QVERIFY(s.run({{"cmd", "pagerTab"}, {"index", 1}}).value("error").toString().contains("pager"));
+    QVERIFY(s.run({{"cmd", "setDate"}, {"outlet", "btnLabel"}, {"date", "2019-03-01"}})
+                .value("error").toString().contains("btnLabel"));
 }
 
 QTEST_MAIN(TestAutomation)

@@ -115,7 +115,10 @@ private slots:
     void credentialsNeverFollowARedirectElsewhere();
     void hungServerTimesOutOnTheClock();
     void secretsNeverReachTheLog();
+    void registrationDetailsOnlyAtDebugLevel_data();
+    void registrationDetailsOnlyAtDebugLevel();
     void usageEventsGoToTheTrustedLogServer();
+    void usageEventsKeepNoIdleConnection();
 };
 
 void TestApiPay::judgesTheAnswer_data()
@@ -715,6 +718,32 @@ void TestApiPay::secretsNeverReachTheLog()
         QVERIFY2(!all.contains(secret), secret);
 }
 
+void TestApiPay::registrationDetailsOnlyAtDebugLevel_data()
+{
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<bool>("detailsLogged");
+    QTest::newRow("levels as shipped") << QString() << false;
+    QTest::newRow("debug switched on") << QString("murvo.api.debug=true") << true;
+}
+
+void TestApiPay::registrationDetailsOnlyAtDebugLevel()
+{
+    QFETCH(QString, rules);
+    QFETCH(bool, detailsLogged);
+    LogCapture log;
+    QLoggingCategory::setFilterRules(rules);
+    Backend b;
+    b.api.on("POST", "/clientSpaces", Reply::json(R"({"id":5})"));
+    Callbacks c;
+    ApiPay::registerAccount(b.ctx(), "U", "9161234567", "8642", "Иван", "Сергеевич", "Петров",
+                            [&](const Account &) { ++c.successes; }, c.failure());
+    QTRY_COMPARE(c.successes, 1);
+    const QString all = log.all();
+    for (const QString personal : {"9161234567", "Иван", "Сергеевич", "Петров"})
+        QVERIFY2(all.contains(personal) == detailsLogged, qPrintable(personal + " in:\n" + all));
+    QVERIFY(!all.contains("8642"));
+}
+
 void TestApiPay::usageEventsGoToTheTrustedLogServer()
 {
     const TestCertificate &cert = TestCertificate::shared();
@@ -743,6 +772,33 @@ void TestApiPay::usageEventsGoToTheTrustedLogServer()
     ApiPay::sendStat(*u, "start app", "");
     QTRY_VERIFY(log.all().contains("sendStat failed:"));
     QCOMPARE(logServer.requestCount(), 0);
+}
+
+void TestApiPay::usageEventsKeepNoIdleConnection()
+{
+    // A kept connection's TLS context collects the server's session tickets with every
+    // new handshake, so the connection of an event goes as soon as it is idle.
+    const TestCertificate &cert = TestCertificate::shared();
+    ScriptedServer logServer;
+    QVERIFY(logServer.listenTls(cert.certificate, cert.key));
+    logServer.onAny([](const RecordedRequest &) { return Reply::json(R"({"result":"created"})", 201); });
+    ScriptedServer api;
+    QVERIFY(api.listen());
+    api.on("GET", "/cards", Reply::json("[]"));
+    Config config = testConfig(api.baseUrl(), api.baseUrl(), logServer.baseUrl());
+    config.logCertificatePem = cert.certificate.toPem();
+    TestContext t(config);
+    t->store().setString(Keys::AccessToken, "acc");
+
+    Callbacks c;
+    ApiPay::request(*t, APIRouter::murvoGetCards("1001"), true, c.success(), c.failure());
+    QTRY_COMPARE(c.successes, 1);
+    for (int i = 0; i < 3; ++i)
+        ApiPay::sendStat(*t, "btn click", "menu cards");
+    QVERIFY(logServer.waitForRequests(3));
+    QTRY_COMPARE(logServer.openConnectionCount(), 0);
+    // The application server's connection stays for the next request.
+    QCOMPARE(api.openConnectionCount(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestApiPay)

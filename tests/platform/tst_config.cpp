@@ -59,6 +59,13 @@ void TestConfig::badValuesAreRefusedByName_data()
     QTest::newRow("tel letters") << "murvoTel" << QJsonValue("call us");
     QTest::newRow("mail without at") << "dunmarkMail" << QJsonValue("support");
     QTest::newRow("certificate not pem") << "logCertificate" << QJsonValue("hello");
+    // A final line break must not slip past the end of the pattern.
+    QTest::newRow("user secret ending in a line break") << "murvoUserSecret" << QJsonValue("1234567\n");
+    QTest::newRow("state ending in a line break") << "state" << QJsonValue(QString(111, QLatin1Char('A')) + "\n");
+    QTest::newRow("tel ending in a line break") << "murvoTel" << QJsonValue("+74951234567\n");
+    QTest::newRow("mail ending in a line break") << "murvoMail" << QJsonValue("help@example.ru\n");
+    QTest::newRow("package ending in a line break") << "packageName" << QJsonValue("ru.example.app\n");
+    QTest::newRow("mail with a control character") << "dunmarkMail" << QJsonValue(QString("support@du\x01nmark.ru"));
 }
 
 void TestConfig::badValuesAreRefusedByName()

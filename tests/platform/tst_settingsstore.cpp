@@ -25,6 +25,8 @@ private slots:
     void fileIsOwnerOnly();
     void corruptFileIsMovedAside();
     void interruptedWritesLeaveAReadableFile();
+    void leftoverCopiesAreRemovedOnOpen_data();
+    void leftoverCopiesAreRemovedOnOpen();
 };
 
 // What each typed read of a value written as `kind` returns (present or absent).
@@ -255,6 +257,49 @@ void TestSettingsStore::interruptedWritesLeaveAReadableFile()
         QCOMPARE(doc.object().value("UserAccountId").toString(), QString("42"));
         QVERIFY(doc.object().value("AccessToken").toString().startsWith("xxxx"));
     }
+    // Whatever copies the killed writers left behind are gone once the store is opened.
+    SettingsStore reopened(path);
+    QCOMPARE(reopened.text(Keys::UserAccountId), QString("42"));
+    QCOMPARE(QDir(dir.path()).entryList({"settings.json.*"}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+void TestSettingsStore::leftoverCopiesAreRemovedOnOpen_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("withStore");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("copy of an interrupted write") << "settings.json.AbCdEf" << true << true;
+    QTest::newRow("letters and digits") << "settings.json.a1B2c3" << true << true;
+    QTest::newRow("copy of the very first write") << "settings.json.QwErTy" << false << true;
+    QTest::newRow("file moved aside as unreadable") << "settings.json.corrupt-20260115-101010-123" << true << false;
+    QTest::newRow("five characters") << "settings.json.abcde" << true << false;
+    QTest::newRow("seven characters") << "settings.json.abcdefg" << true << false;
+    QTest::newRow("punctuation") << "settings.json.ab-c12" << true << false;
+    QTest::newRow("without the dot") << "settings.jsonAbCdEf" << true << false;
+    QTest::newRow("another file's copy") << "other.json.AbCdEf" << true << false;
+}
+
+void TestSettingsStore::leftoverCopiesAreRemovedOnOpen()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, withStore);
+    QFETCH(bool, removed);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("settings.json");
+    auto write = [](const QString &file, const QByteArray &bytes) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    if (withStore)
+        write(path, R"({"UserAccountId": "42"})");
+    write(dir.filePath(name), R"({"UserAccountId": "7", "AccessToken": "stale-token"})");
+
+    SettingsStore s(path);
+    QCOMPARE(QFile::exists(dir.filePath(name)), !removed);
+    QCOMPARE(QFile::exists(path), withStore);
+    QCOMPARE(s.text(Keys::UserAccountId), withStore ? QString("42") : QString());
+    QVERIFY(!s.contains(Keys::AccessToken));
 }
 
 int main(int argc, char **argv)

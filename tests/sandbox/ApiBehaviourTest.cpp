@@ -235,6 +235,57 @@ void ApiBehaviourTest::wrongCodesAreRefused()
     QVERIFY(r.object().value(QStringLiteral("errorMessage")).toString().contains(QStringLiteral("Код подтверждения")));
 }
 
+void ApiBehaviourTest::wrongCodesUseTheCodeUp_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<int>("wrongGuesses");
+    QTest::addColumn<bool>("rightCodeAccepted");
+    QTest::newRow("add chip, two wrong codes") << "card" << 2 << true;
+    QTest::newRow("add chip, three wrong codes") << "card" << 3 << false;
+    QTest::newRow("registration, two wrong codes") << "register" << 2 << true;
+    QTest::newRow("registration, three wrong codes") << "register" << 3 << false;
+}
+
+void ApiBehaviourTest::wrongCodesUseTheCodeUp()
+{
+    QFETCH(QString, what);
+    QFETCH(int, wrongGuesses);
+    QFETCH(bool, rightCodeAccepted);
+    SandboxFixture f;
+    const QString signUp = f.clientToken();
+    const bool card = what == u"card";
+    const QString smsPhone = card ? phone : QStringLiteral("9035550011");
+    const QString type = card ? QStringLiteral("CREATE_CARD") : QStringLiteral("CREATE_CS");
+    auto send = [&](const QString &code, const QString &requestId) {
+        const QJsonObject body = card
+            ? QJsonObject{{QStringLiteral("clientSpaceId"), QString::number(f.sandbox.demoAccountId())},
+                          {QStringLiteral("confirmationCode"), code}, {QStringLiteral("id"), QStringLiteral("4600000000017")},
+                          {QStringLiteral("requestId"), requestId}}
+            : QJsonObject{{QStringLiteral("confirmationCode"), code}, {QStringLiteral("mobilePhone"), 9035550011.0},
+                          {QStringLiteral("firstName"), QStringLiteral("А")}, {QStringLiteral("middleName"), QStringLiteral("Б")},
+                          {QStringLiteral("lastName"), QStringLiteral("В")}, {QStringLiteral("requestId"), requestId}};
+        return f.http.send("POST", f.api(card ? QStringLiteral("/cards") : QStringLiteral("/clientSpaces")), json(body),
+                           jsonBearer(signUp));
+    };
+    const QString usedUp = QStringLiteral("Слишком много неверных попыток: код больше не действует. Запросите новый код");
+
+    const QString code = f.requestSms(signUp, smsPhone, type, QStringLiteral("req-1"));
+    for (int i = 1; i <= wrongGuesses; ++i) {
+        const HttpResult wrong = send(QString::number((code.toInt() + i) % 1000000), QStringLiteral("req-1"));
+        // The guess that uses the code up says so.
+        QCOMPARE(wrong.object().value(QStringLiteral("errorType")).toInt(), i == 3 ? 429 : 400);
+        QCOMPARE(wrong.object().value(QStringLiteral("errorMessage")).toString() == usedUp, i == 3);
+    }
+    const HttpResult right = send(code, QStringLiteral("req-1"));
+    QCOMPARE(right.status, rightCodeAccepted ? 200 : 429);
+    if (rightCodeAccepted)
+        return;
+    QCOMPARE(right.object().value(QStringLiteral("errorMessage")).toString(), usedUp);
+    // A new SMS is what it takes.
+    const QString fresh = f.requestSms(signUp, smsPhone, type, QStringLiteral("req-2"));
+    QCOMPARE(send(fresh, QStringLiteral("req-2")).status, 200);
+}
+
 void ApiBehaviourTest::chipIsBlocked()
 {
     Session s;

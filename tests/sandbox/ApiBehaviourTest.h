@@ -16,6 +16,8 @@ private slots:
     void chipIsAddedAfterItsCode();
     void wrongCodesAreRefused_data();
     void wrongCodesAreRefused();
+    void wrongCodesUseTheCodeUp_data();
+    void wrongCodesUseTheCodeUp();
     void chipIsBlocked();
     void accountLookupAndRegistration_data();
     void accountLookupAndRegistration();

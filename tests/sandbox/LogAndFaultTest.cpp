@@ -1,5 +1,6 @@
 #include "LogAndFaultTest.h"
 
+#include "LogServer.h"
 #include "SandboxFixture.h"
 #include "SelfSignedCertificate.h"
 
@@ -48,6 +49,34 @@ void LogAndFaultTest::logServerKeepsEventsPerDay()
     const HttpResult listed = f.http.get(f.api(QStringLiteral("/sandbox/events?date=2024-05-16")));
     QCOMPARE(listed.array().size(), 1);
     QCOMPARE(listed.array().at(0).toObject().value(QStringLiteral("action")).toString(), QStringLiteral("start app"));
+}
+
+void LogAndFaultTest::logServerKeepsOnlyTheNewestEvents()
+{
+    // Straight to the handler: a thousand HTTPS posts would only add time.
+    LogServer log(QStringLiteral("pw"), [] { return QDateTime(QDate(2024, 5, 15), QTime(15, 0), Qt::UTC); });
+    auto post = [&](const QString &day, int count) {
+        QJsonObject event = sampleEvent(QStringLiteral("btn click"));
+        event.insert(QStringLiteral("count"), count);
+        SandboxRequest r;
+        r.method = "POST";
+        r.url = QUrl(QStringLiteral("https://127.0.0.1/logs-%1/log/?pipeline=timestamper").arg(day));
+        r.path = QStringLiteral("/logs-%1/log").arg(day);
+        r.headers = {{"Authorization", "Basic " + QByteArray("logs:pw").toBase64()}};
+        r.body = json(event);
+        return log.handle(r).status;
+    };
+    QCOMPARE(post(QStringLiteral("2024-05-14"), 0), 201);
+    for (int i = 1; i <= LogServer::keptEvents; ++i)
+        QCOMPARE(post(QStringLiteral("2024-05-15"), i), 201);
+    // The oldest one, of another day, made room.
+    QVERIFY(log.events(QDate(2024, 5, 14)).isEmpty());
+    const QList<QJsonObject> kept = log.events(QDate(2024, 5, 15));
+    QCOMPARE(kept.size(), LogServer::keptEvents);
+    QCOMPARE(kept.first().value(QStringLiteral("count")).toInt(), 1);
+    QCOMPARE(kept.last().value(QStringLiteral("count")).toInt(), int(LogServer::keptEvents));
+    QCOMPARE(kept.last().value(QStringLiteral("timestamp")).toString(), QStringLiteral("2024-05-15T15:00:00.000Z"));
+    QCOMPARE(kept.last().value(QStringLiteral("screenwidth")).toDouble(), 390.0);
 }
 
 void LogAndFaultTest::logServerRefuses_data()

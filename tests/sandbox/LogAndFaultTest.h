@@ -8,6 +8,7 @@ class LogAndFaultTest : public QObject
     Q_OBJECT
 private slots:
     void logServerKeepsEventsPerDay();
+    void logServerKeepsOnlyTheNewestEvents();
     void logServerRefuses_data();
     void logServerRefuses();
     void certificateServesLocalhostAndAddress_data();

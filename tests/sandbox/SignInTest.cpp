@@ -97,6 +97,39 @@ void SignInTest::refusedLogin()
     }
 }
 
+void SignInTest::wrongCodesUseTheLoginCodeUp_data()
+{
+    QTest::addColumn<int>("wrongGuesses");
+    QTest::addColumn<bool>("rightCodeSignsIn");
+    QTest::newRow("two wrong codes") << 2 << true;
+    QTest::newRow("three wrong codes") << 3 << false;
+    QTest::newRow("many wrong codes") << 20 << false;
+}
+
+void SignInTest::wrongCodesUseTheLoginCodeUp()
+{
+    QFETCH(int, wrongGuesses);
+    QFETCH(bool, rightCodeSignsIn);
+    SandboxFixture f;
+    const QString code = f.requestSms(f.clientToken(), phone, QStringLiteral("CS_NEW_PASSWORD"));
+    QVERIFY(!code.isEmpty());
+    for (int i = 1; i <= wrongGuesses; ++i) {
+        const HttpResult wrong = f.postLogin(phone, QString::number((code.toInt() + i) % 1000000), f.loginCsrf());
+        QVERIFY(SandboxFixture::codeIn(wrong.url).isEmpty());
+        QCOMPARE(wrong.url.toString(QUrl::RemoveScheme | QUrl::RemoveAuthority),
+                 i >= 3 ? QStringLiteral("/login?error=used-up") : QStringLiteral("/login?error"));
+    }
+    const HttpResult right = f.postLogin(phone, code, f.loginCsrf());
+    QCOMPARE(!SandboxFixture::codeIn(right.url).isEmpty(), rightCodeSignsIn);
+    if (rightCodeSignsIn)
+        return;
+    // The login page tells a person why, and a new SMS signs in.
+    QCOMPARE(right.url.toString(QUrl::RemoveScheme | QUrl::RemoveAuthority), QStringLiteral("/login?error=used-up"));
+    QVERIFY(QString::fromUtf8(right.body).contains(QStringLiteral("Слишком много неверных попыток")));
+    const QString fresh = f.requestSms(f.clientToken(), phone, QStringLiteral("CS_NEW_PASSWORD"));
+    QVERIFY(!SandboxFixture::codeIn(f.postLogin(phone, fresh, f.loginCsrf()).url).isEmpty());
+}
+
 void SignInTest::authorizeRefusesUnknownClientOrRedirect_data()
 {
     QTest::addColumn<QString>("clientId");

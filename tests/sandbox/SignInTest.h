@@ -11,6 +11,8 @@ private slots:
     void wholeChainSignsIn();
     void refusedLogin_data();
     void refusedLogin();
+    void wrongCodesUseTheLoginCodeUp_data();
+    void wrongCodesUseTheLoginCodeUp();
     void authorizeRefusesUnknownClientOrRedirect_data();
     void authorizeRefusesUnknownClientOrRedirect();
     void codeIsSingleUseAndBoundToRedirect();

@@ -325,6 +325,8 @@ void TestOAuthHelper::failures_data()
     QTest::newRow("wrong code: back to the login page") << "wrongCode" << "" << 0;
     QTest::newRow("state before code") << "stateFirst" << "" << 0;
     QTest::newRow("code without state") << "noState" << "" << 0;
+    QTest::newRow("login page without end") << "endlessLoginPage" << "" << 0;
+    QTest::newRow("redirect page without end") << "endlessRedirectPage" << "" << 0;
     QTest::newRow("token endpoint error") << "tokenError" << "Код устарел" << 1;
     QTest::newRow("token endpoint error without message") << "tokenErrorNoMessage" << "Other error!" << 1;
     QTest::newRow("token answer not a token") << "tokenHtml" << "obj == null!!!" << 1;
@@ -353,6 +355,10 @@ void TestOAuthHelper::failures()
         b.loginLocation = b.codeAddress("state=S1&code=AUTH1");
     else if (change == "noState")
         b.loginLocation = b.codeAddress("code=AUTH1");
+    else if (change == "endlessLoginPage")
+        b.server.on("GET", "/login", ScriptedReply::stream(QByteArray(65536, ' ')));
+    else if (change == "endlessRedirectPage")
+        b.server.on("GET", "/webjars/springfox-swagger-ui/oauth2-redirect.html", ScriptedReply::stream(QByteArray("<p>").repeated(20000)));
     else if (change == "tokenError")
         b.tokenReply = ScriptedReply::json(R"({"errorType":400,"errorMessage":"Код устарел"})");
     else if (change == "tokenErrorNoMessage")

@@ -144,6 +144,11 @@ void TestPhoneFormatting::confirmationCode_data()
     QTest::newRow("empty") << "" << false << qint64(0);
     QTest::newRow("letters") << "12a4" << false << qint64(0);
     QTest::newRow("blank around") << " 1234" << false << qint64(0);
+    QTest::newRow("plus sign and a leading zero") << "+01522222" << true << qint64(1522222);
+    QTest::newRow("trailing line break") << "+01522222\n" << false << qint64(0);
+    QTest::newRow("leading line break") << "\n1522222" << false << qint64(0);
+    QTest::newRow("line break inside") << "15\n22" << false << qint64(0);
+    QTest::newRow("trailing carriage return") << "1522222\r" << false << qint64(0);
     QTest::newRow("signed") << "-5" << true << qint64(-5);
 }
 

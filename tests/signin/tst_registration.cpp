@@ -6,6 +6,7 @@
 #include "SignInColors.h"
 #include "ToastManager.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
@@ -22,6 +23,7 @@ private slots:
     void failures_data();
     void failures();
     void doubleTapRegistersOnce();
+    void answerWithoutEndIsRefusedAtOnce();
 };
 
 namespace {
@@ -286,6 +288,26 @@ void TestRegistration::doubleTapRegistersOnce()
     QCOMPARE(b.requests("POST", "/login").size(), 2);
     QCOMPARE(t->store().text(Keys::UserAccountId), QStringLiteral("4242"));
     QTRY_COMPARE(b.events("add email"), QStringList{QStringLiteral("ivan-without-at")});
+}
+
+void TestRegistration::answerWithoutEndIsRefusedAtOnce()
+{
+    FakeBackend b;
+    b.registerReply = ScriptedReply::stream(QByteArray(65536, ' '));
+    TestContext t(b.config);
+    t->store().setString(Keys::UserPhoneId, QStringLiteral("9161234567"));
+    ShownScreen s(t, confirmation(t, QStringLiteral("5555")));
+    auto *c = s.topAs<ConfirmRegistrationViewController>();
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QVERIFY(c->btnNext->tap());
+    QTRY_COMPARE_WITH_TIMEOUT(toasts(t, c), QStringList{"Слишком большой ответ сервера"}, 5000);
+    QVERIFY2(elapsed.elapsed() < 1000, qPrintable(QString::number(elapsed.elapsed()) + " ms"));
+    QVERIFY(c->loading->isHidden());
+    QVERIFY(c->btnNext->isEnabled());
+    QVERIFY(!t->store().contains(Keys::UserAccountId));
+    QTRY_COMPARE(b.events("error"), QStringList{"registerAccount: Слишком большой ответ сервера"});
 }
 
 QTEST_MAIN(TestRegistration)

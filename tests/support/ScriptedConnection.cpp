@@ -249,6 +249,7 @@ void ScriptedConnection::deliver(const ScriptedReply &reply, bool headOnly, bool
         return;
     case ScriptedReply::Normal:
     case ScriptedReply::TruncateBody:
+    case ScriptedReply::Stream:
         break;
     }
 
@@ -260,7 +261,8 @@ void ScriptedConnection::deliver(const ScriptedReply &reply, bool headOnly, bool
                 || (key.compare("Connection", Qt::CaseInsensitive) == 0
                     && value.toLower().contains("close"));
     }
-    closeAfter = closeAfter || replyCloses || reply.behaviour == ScriptedReply::TruncateBody;
+    const bool streamed = reply.behaviour == ScriptedReply::Stream;
+    closeAfter = closeAfter || replyCloses || streamed || reply.behaviour == ScriptedReply::TruncateBody;
     const bool bodyless = reply.status < 200 || reply.status == 204 || reply.status == 304;
 
     QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' '
@@ -268,7 +270,7 @@ void ScriptedConnection::deliver(const ScriptedReply &reply, bool headOnly, bool
             + "\r\n";
     for (const auto &[key, value] : reply.headers)
         out += key + ": " + value + "\r\n";
-    if (!hasLength && reply.status >= 200)
+    if (!hasLength && !streamed && reply.status >= 200)
         out += "Content-Length: " + QByteArray::number(bodyless ? 0 : reply.body.size()) + "\r\n";
     if (closeAfter && !replyCloses)
         out += "Connection: close\r\n";
@@ -276,6 +278,10 @@ void ScriptedConnection::deliver(const ScriptedReply &reply, bool headOnly, bool
         out += "Connection: keep-alive\r\nKeep-Alive: timeout=" + QByteArray::number(qMax(1, m_idleCloseMs / 1000))
             + "\r\n";
     out += "\r\n";
+    if (streamed && !headOnly && !bodyless) {
+        startStream(reply, out);
+        return;
+    }
     if (!headOnly && !bodyless) {
         out += reply.behaviour == ScriptedReply::TruncateBody ? reply.body.left(reply.body.size() / 2)
                                                               : reply.body;
@@ -298,4 +304,35 @@ void ScriptedConnection::closeSoon()
     m_buffer.clear();
     // Graceful: pending bytes go out first, then FIN (and close_notify over TLS).
     m_socket->disconnectFromHost();
+}
+
+void ScriptedConnection::startStream(const ScriptedReply &reply, QByteArray head)
+{
+    m_closing = true; // the end of the body is the end of the connection
+    m_buffer.clear();
+    m_streamChunk = reply.body.isEmpty() ? QByteArray("x") : reply.body;
+    m_streamLeft = reply.streamBytes;
+    m_socket->write(head);
+    connect(m_socket, &QTcpSocket::bytesWritten, this, &ScriptedConnection::feedStream);
+    // A client that gives up may reset the connection instead of closing it.
+    connect(m_socket, &QAbstractSocket::errorOccurred, this, &QObject::deleteLater);
+    feedStream();
+}
+
+void ScriptedConnection::feedStream()
+{
+    // Only a little is kept queued here, so the peer's reading sets the pace.
+    constexpr qint64 queued = 256 * 1024;
+    while (m_streamLeft != 0 && m_socket->bytesToWrite() < queued
+           && m_socket->state() == QAbstractSocket::ConnectedState) {
+        const QByteArray piece = m_streamLeft < 0 || m_streamLeft >= m_streamChunk.size()
+            ? m_streamChunk
+            : m_streamChunk.left(m_streamLeft);
+        m_socket->write(piece);
+        if (m_streamLeft > 0)
+            m_streamLeft -= piece.size();
+        emit streamed(piece.size());
+    }
+    if (m_streamLeft == 0)
+        m_socket->disconnectFromHost();
 }

@@ -24,6 +24,10 @@ public:
 
     int number() const { return m_number; }
 
+signals:
+    // Body bytes of a streamed answer handed to the socket.
+    void streamed(qint64 bytes);
+
 private:
     enum class Parse { Incomplete, Complete, Invalid };
 
@@ -34,6 +38,8 @@ private:
     void reject(int status);
     void closeSoon();
     void waitIdle();
+    void startStream(const ScriptedReply &reply, QByteArray head);
+    void feedStream();
 
     QTcpSocket *m_socket;
     int m_number;
@@ -44,4 +50,6 @@ private:
     bool m_closing = false; // answered for the last time
     int m_idleCloseMs = 0;
     QTimer *m_idle = nullptr;
+    QByteArray m_streamChunk;
+    qint64 m_streamLeft = 0; // -1 = without end
 };

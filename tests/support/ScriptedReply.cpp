@@ -64,6 +64,14 @@ ScriptedReply ScriptedReply::truncated(QByteArray body, int status)
     return r;
 }
 
+ScriptedReply ScriptedReply::stream(QByteArray chunk, qint64 totalBytes)
+{
+    ScriptedReply r = json(std::move(chunk));
+    r.behaviour = Stream;
+    r.streamBytes = totalBytes;
+    return r;
+}
+
 ScriptedReply &ScriptedReply::withHeader(QByteArray name, QByteArray value)
 {
     headers.append({std::move(name), std::move(value)});

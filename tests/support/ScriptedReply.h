@@ -11,6 +11,7 @@ struct ScriptedReply {
         Hang,         // read the request, never answer, keep the socket open
         Drop,         // close the connection without a single byte of answer
         TruncateBody, // full Content-Length in the headers, half the body, then close
+        Stream,       // no length announced: the body repeated streamBytes long (or without end), then close
     };
 
     int status = 200;
@@ -19,6 +20,7 @@ struct ScriptedReply {
     QByteArray body;
     Behaviour behaviour = Normal;
     int delayMs = 0; // how long the peer takes before answering (or dropping)
+    qint64 streamBytes = -1; // Stream: how many body bytes in all; -1 = as long as the client reads
 
     static ScriptedReply json(QByteArray body, int status = 200);
     static ScriptedReply html(QByteArray body, int status = 200);
@@ -28,6 +30,9 @@ struct ScriptedReply {
     static ScriptedReply hang();
     static ScriptedReply drop();
     static ScriptedReply truncated(QByteArray body, int status = 200);
+    // A body that is `chunk` over and over, `totalBytes` long or endless (-1), written only as
+    // fast as the client takes it, with the end marked by closing the connection.
+    static ScriptedReply stream(QByteArray chunk, qint64 totalBytes = -1);
 
     ScriptedReply &withHeader(QByteArray name, QByteArray value);
     ScriptedReply &withDelay(int ms);

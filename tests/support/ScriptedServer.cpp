@@ -54,6 +54,11 @@ void ScriptedServer::close()
     m_server = nullptr;
 }
 
+int ScriptedServer::openConnectionCount() const
+{
+    return int(findChildren<ScriptedConnection *>(Qt::FindDirectChildrenOnly).size());
+}
+
 bool ScriptedServer::isListening() const
 {
     return m_server && m_server->isListening();
@@ -126,8 +131,10 @@ void ScriptedServer::acceptPending()
 {
     while (m_server && m_server->hasPendingConnections()) {
         QTcpSocket *socket = m_server->nextPendingConnection();
-        new ScriptedConnection(socket, ++m_connections,
-                               [this](const RecordedRequest &r) { return answer(r); }, m_idleCloseMs, this);
+        auto *connection = new ScriptedConnection(socket, ++m_connections,
+                                                  [this](const RecordedRequest &r) { return answer(r); },
+                                                  m_idleCloseMs, this);
+        connect(connection, &ScriptedConnection::streamed, this, [this](qint64 bytes) { m_streamedBytes += bytes; });
     }
 }
 

@@ -54,6 +54,8 @@ public:
     RecordedRequest last() const;
     void clearRequests() { m_requests.clear(); }
     int connectionCount() const { return m_connections; } // accepted so far
+    int openConnectionCount() const;                       // accepted and not yet closed
+    qint64 streamedBytes() const { return m_streamedBytes; } // body bytes of streamed answers sent so far
 
     // Spins an event loop until at least count requests were recorded.
     bool waitForRequests(int count, int timeoutMs = 5000);
@@ -72,6 +74,7 @@ private:
     bool m_tls = false;
     int m_connections = 0;
     int m_idleCloseMs = 0;
+    qint64 m_streamedBytes = 0;
     QList<RecordedRequest> m_requests;
     QHash<Route, Reply> m_fixed;
     QHash<Route, QQueue<Reply>> m_queued;

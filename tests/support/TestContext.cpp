@@ -50,6 +50,8 @@ TestContext::TestContext(Config config)
     auto u = std::make_unique<RecordingUrlOpener>();
     urlOpener = u.get();
     context->setUrlOpener(std::move(u));
+    // Every step at once, so a test reads the outcome right after the action.
+    context->setWorkRunner(std::make_unique<InlineWorkRunner>());
 }
 
 TestContext::~TestContext()

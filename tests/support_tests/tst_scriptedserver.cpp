@@ -36,6 +36,7 @@ private slots:
     void brokenAnswers_data();
     void brokenAnswers();
     void delayedAnswer();
+    void streamedAnswer();
     void keepAliveAndClose();
     void idleKeptAliveConnectionsClose();
     void rawWire_data();
@@ -216,6 +217,36 @@ void TestScriptedServer::brokenAnswers()
     QCOMPARE(received, bodyBytes);
     QCOMPARE(server.requestCount(), requests);
     QCOMPARE(server.last().path, QString("/broken"));
+}
+
+void TestScriptedServer::streamedAnswer()
+{
+    ScriptedServer server;
+    QVERIFY(server.listen());
+    // 2.5 chunks: the last one is cut to fit, and the end of the body closes the connection.
+    server.on("GET", "/some", ScriptedReply::stream("0123456789", 25));
+    server.on("GET", "/endless", ScriptedReply::stream(QByteArray(4096, 'x')));
+    QNetworkAccessManager nam;
+    QScopedPointer<QNetworkReply> some(nam.get(QNetworkRequest(server.url("/some"))));
+    QVERIFY(finish(some.get()));
+    QCOMPARE(some->error(), QNetworkReply::NoError);
+    QVERIFY(some->rawHeader("Content-Length").isEmpty());
+    QCOMPARE(some->readAll(), QByteArray("0123456789012345678901234"));
+    // (Qt 6.4 now and then sends a request a second time; each answer is 25 bytes all the same.)
+    QCOMPARE(server.streamedBytes(), 25 * server.requestCount());
+
+    // Written only as fast as the client reads: it goes on until the client gives up.
+    QScopedPointer<QNetworkReply> endless(nam.get(QNetworkRequest(server.url("/endless"))));
+    qint64 received = 0;
+    connect(endless.get(), &QNetworkReply::readyRead, this, [&] {
+        received += endless->readAll().size();
+        if (received > 1000000)
+            endless->abort();
+    });
+    QVERIFY(finish(endless.get()));
+    QCOMPARE(endless->error(), QNetworkReply::OperationCanceledError);
+    QTRY_COMPARE(server.openConnectionCount(), 0);
+    QVERIFY(server.streamedBytes() > 1000000);
 }
 
 void TestScriptedServer::delayedAnswer()

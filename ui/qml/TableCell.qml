@@ -43,6 +43,7 @@ SwipeDelegate {
     swipe.right: Row {
         anchors.right: parent.right
         height: parent.height
+        Component.onCompleted: if (row.table) row.table.adoptRevealedContext(this, row)
         Repeater {
             model: row.swipeActions
             // Touches on a revealed action reach it through the row (SwipeDelegate's

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDebug>
+#include <QExplicitlySharedDataPointer>
+#include <QSharedData>
+#include <QString>
+#include <QStringView>
+
+// A text field of an answer record. Decoding keeps the texts of one answer as positions
+// in one shared block of UTF-8 bytes; a QString is only made when a screen reads the
+// field. A Text can also hold a text of its own (assigned from a QString).
+//
+// It reads like a QString: it converts to one implicitly, compares by content and has
+// the few queries screens ask of record texts.
+class Text {
+public:
+    // The UTF-8 bytes the texts of one answer point into.
+    struct Block : QSharedData {
+        QByteArray bytes;
+    };
+
+    Text() = default;
+    Text(const QString &text);
+    Text(const char16_t *text) : Text(QString::fromUtf16(text)) {}
+    Text(const char *utf8) : Text(QString::fromUtf8(utf8)) {}
+    // The `size` bytes at `offset` of `block`; `ascii` when they are all below 0x80.
+    Text(const QExplicitlySharedDataPointer<Block> &block, qsizetype offset, qsizetype size, bool ascii)
+        : m_block(block), m_offset(quint32(offset)), m_size(quint32(size)), m_ascii(ascii)
+    {
+    }
+
+    QString toString() const;
+    operator QString() const { return toString(); }
+
+    bool isEmpty() const { return m_size == 0; }
+    // In UTF-16 units, as QString::size().
+    qsizetype size() const { return m_ascii ? qsizetype(m_size) : toString().size(); }
+    QByteArrayView utf8() const;
+
+    bool startsWith(QStringView prefix) const { return toString().startsWith(prefix); }
+    bool contains(QStringView part) const { return toString().contains(part); }
+
+    friend bool operator==(const Text &a, const Text &b) { return a.utf8() == b.utf8(); }
+    friend bool operator!=(const Text &a, const Text &b) { return !(a == b); }
+    friend bool operator==(const Text &a, const QString &b) { return a.toString() == b; }
+    friend bool operator!=(const Text &a, const QString &b) { return !(a == b); }
+    friend bool operator==(const QString &a, const Text &b) { return b == a; }
+    friend bool operator!=(const QString &a, const Text &b) { return !(b == a); }
+    friend bool operator==(const Text &a, QLatin1StringView b) { return a.toString() == b; }
+    friend bool operator!=(const Text &a, QLatin1StringView b) { return !(a == b); }
+    friend bool operator==(const Text &a, const char16_t *b) { return a.toString() == QStringView(b); }
+    friend bool operator!=(const Text &a, const char16_t *b) { return !(a == b); }
+    friend bool operator==(const Text &a, const char *utf8) { return a.utf8() == QByteArrayView(utf8); }
+    friend bool operator!=(const Text &a, const char *utf8) { return !(a == utf8); }
+
+private:
+    QExplicitlySharedDataPointer<Block> m_block;
+    quint32 m_offset = 0;
+    quint32 m_size = 0;
+    bool m_ascii = true;
+};
+
+size_t qHash(const Text &text, size_t seed = 0);
+QDebug operator<<(QDebug debug, const Text &text);
+// QString + Text, as for two QStrings.
+inline QString operator+(const QString &a, const Text &b) { return a + b.toString(); }
+inline QString operator+(const Text &a, const QString &b) { return a.toString() + b; }
+// The exact text of valid UTF-8 (as a JSON parser hands it over) without a second check.
+QString textFromValidUtf8(const char *bytes, qsizetype size);
