@@ -3,5 +3,5 @@
 class AppContext;
 class ViewController;
 
-// The first screen of adding a chip, for the add row of the cards list.
+// The first screen of adding a chip, as the cards list opens it.
 ViewController *makeAddCardScreen(AppContext &context);

@@ -47,6 +47,11 @@ QString cardDisplayName(const SettingsStore &store, const CardItem &card)
     return getCardName(store, card.id).value_or(card.productName);
 }
 
+bool isCardBlocked(const CardItem &card)
+{
+    return card.blockedTime.has_value() && !card.blockedTime->isEmpty();
+}
+
 QString formatCardNumber(const QString &id)
 {
     UErrorCode status = U_ZERO_ERROR;

@@ -18,6 +18,8 @@ std::optional<QString> getCardName(const SettingsStore &store, const QString &id
 void setCardName(SettingsStore &store, const QString &id, const QString &name);
 // The user's name for the chip, else its product name.
 QString cardDisplayName(const SettingsStore &store, const CardItem &card);
+// A chip is blocked when it carries a block time that is not empty.
+bool isCardBlocked(const CardItem &card);
 
 // The chip number in four groups (characters 1-4, 5-8, 9-12, the rest) joined by two
 // spaces; characters are what the user sees as one (grapheme clusters). An id shorter

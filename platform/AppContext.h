@@ -78,10 +78,14 @@ public:
     void requestRestart() { emit restartRequested(); }
     // Asks the window to show the error screen as its whole root.
     void requestErrorScreen() { emit errorScreenRequested(); }
+    // The application came back to the foreground; screens that keep live figures
+    // subscribe (as receivers, so a screen that is gone hears nothing).
+    void notifyBecameActive() { emit becameActive(); }
 
 signals:
     void restartRequested();
     void errorScreenRequested();
+    void becameActive();
 
 private:
     Config m_config;

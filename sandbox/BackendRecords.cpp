@@ -33,7 +33,7 @@ QJsonObject CardRecord::toJson(const QTimeZone &zone) const
 QJsonObject OperationRecord::toJson(const QTimeZone &zone) const
 {
     QJsonObject o{{QStringLiteral("id"), id},
-                  {QStringLiteral("time"), WireFormat::timestamp(time, zone)},
+                  {QStringLiteral("time"), WireFormat::timestamp(time, zone, !wholeSeconds)},
                   {QStringLiteral("amount"), WireFormat::roubles(amount)},
                   {QStringLiteral("type"), type},
                   {QStringLiteral("state"), state},

@@ -57,6 +57,7 @@ struct OperationRecord {
     QString description;
     QString originId; // empty = none
     QString cardId;
+    bool wholeSeconds = false; // its time is written without milliseconds
     QJsonObject toJson(const QTimeZone &zone) const;
 };
 

@@ -60,15 +60,17 @@ quint64 seedDemoData(BackendState &s, const QString &phone)
         qint64 amount;
         const char *type;
         QString description;
+        bool wholeSeconds = false; // written without milliseconds, as some backend records are
     };
     const QList<Op> ops = {
         {&band.id, 0, 8, 42, -25000, "PURCHASE", QStringLiteral("Кофейня «Зерно»")},
         {&band.id, 0, 13, 5, -12050, "PURCHASE", QStringLiteral("Столовая «Обед»")},
+        {&band.id, 0, 10, 30, 50000, "DEPOSIT", QStringLiteral("Пополнение с карты Visa •••• 4242")},
         {&band.id, 1, 19, 30, -34000, "PURCHASE", QStringLiteral("Супермаркет «Корзина»")},
         {&band.id, 1, 9, 10, -5500, "PURCHASE", QStringLiteral("Метро")},
         {&band.id, 2, 12, 0, 100000, "DEPOSIT", QStringLiteral("Пополнение с карты Visa •••• 4242")},
         {&band.id, 3, 18, 45, -78000, "PURCHASE", QStringLiteral("Аптека «Здоровье»")},
-        {&band.id, 4, 10, 0, 0, "CHECK", QStringLiteral("Проверка NFC-чипа")},
+        {&band.id, 4, 10, 0, 0, "CHECK", QStringLiteral("Проверка NFC-чипа"), true},
         {&band.id, 5, 14, 20, 50000, "AUTO_DEPOSIT", QStringLiteral("Автопополнение с карты Visa •••• 4242")},
         {&band.id, 6, 8, 15, -21000, "PURCHASE", QStringLiteral("Кофейня «Зерно»")},
         {&band.id, 8, 20, 5, -150000, "PURCHASE", QStringLiteral("Кинотеатр «Луч»")},
@@ -84,9 +86,16 @@ quint64 seedDemoData(BackendState &s, const QString &phone)
         {&lost.id, 18, 15, 0, -3000, "PURCHASE", QStringLiteral("Киоск «Пресса»")},
         {&lost.id, 27, 11, 0, 10000, "DEPOSIT", QStringLiteral("Пополнение с банковской карты")},
     };
-    for (const Op &op : ops)
+    for (const Op &op : ops) {
         s.record(*op.card, op.amount, QString::fromLatin1(op.type), op.description, WireFormat::newUuid(),
                  at(s, op.daysAgo, op.hour, op.minute));
+        s.operations.last().wholeSeconds = op.wholeSeconds;
+    }
+    // The band's month limit is well used, with room left for a demo purchase and a
+    // payment: this month's spending plus 1200 roubles, rounded up to 500.
+    const QDate today = s.today();
+    const qint64 spentThisMonth = s.spent(band.id, QDate(today.year(), today.month(), 1), today);
+    s.card(band.id)->monthLimit = (spentThisMonth + 120000 + 49999) / 50000 * 50000;
 
     const SavedCardRecord visa{WireFormat::newUuid(), QStringLiteral("Visa •••• 4242"), id, QStringLiteral("•••• 4242")};
     const SavedCardRecord mir{WireFormat::newUuid(), QStringLiteral("МИР •••• 1881"), id, QStringLiteral("•••• 1881")};

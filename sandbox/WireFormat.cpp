@@ -7,12 +7,12 @@
 
 namespace WireFormat {
 
-QString timestamp(const QDateTime &instant, const QTimeZone &zone)
+QString timestamp(const QDateTime &instant, const QTimeZone &zone, bool milliseconds)
 {
     const QDateTime local = instant.toTimeZone(zone);
     const int offset = local.offsetFromUtc();
     const int abs = std::abs(offset);
-    return local.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz"))
+    return local.toString(milliseconds ? QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz") : QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"))
         + (offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
         + QStringLiteral("%1:%2").arg(abs / 3600, 2, 10, QLatin1Char('0')).arg(abs % 3600 / 60, 2, 10, QLatin1Char('0'));
 }

@@ -11,8 +11,9 @@
 // "yyyy-MM-dd'T'HH:mm:ss.SSSZZZZZ", days as "yyyy-MM-dd", money as roubles.
 namespace WireFormat {
 
-// 2019-03-01T10:05:00.000+03:00, in `zone`; the offset is always numeric.
-QString timestamp(const QDateTime &instant, const QTimeZone &zone);
+// 2019-03-01T10:05:00.000+03:00, in `zone`; the offset is always numeric. Some records
+// of the real backend come without the milliseconds: 2019-03-01T10:05:00+03:00.
+QString timestamp(const QDateTime &instant, const QTimeZone &zone, bool milliseconds = true);
 // Strict "yyyy-MM-dd".
 std::optional<QDate> parseDay(const QString &text);
 QString day(const QDate &date);

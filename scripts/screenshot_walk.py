@@ -1,6 +1,7 @@
 """Walks the app's screens through the automation interface, one PNG per screen."""
 import json
 import os
+import shutil
 import sys
 import tempfile
 import time
@@ -135,6 +136,78 @@ try:
 finally:
     app.close()
 
+
+def signed_in(app):
+    """The demo user signed in on a new install, with access code 2580, on the cards list."""
+    to_agreements(app, False)
+    sign_in(app, False)
+    at(app, "CardsViewController")
+
+
+def table_rows(app, count=None):
+    """Waits until the top screen's table has rows (`count` of them when given)."""
+    deadline = time.time() + 15
+    while time.time() < deadline:
+        answer = app.send("outlets", table="tableView")
+        rows = answer.get("rows") or []
+        if rows and (count is None or len(rows) == count):
+            return rows
+        time.sleep(0.1)
+    raise RuntimeError("the table never filled")
+
+
+def sandbox_fault(app, fault=None):
+    """Switches a sandbox fault on, or all of them off."""
+    base = must(app, "sandbox")["url"]
+    request = urllib.request.Request(base + "/sandbox/faults", method="POST" if fault else "DELETE",
+                                     data=json.dumps(fault).encode() if fault else None,
+                                     headers={"Content-Type": "application/json"})
+    urllib.request.urlopen(request, timeout=10).read()
+
+
+def chip_screens():
+    """The cards list, a chip's overview, its history and filter, the empty list and the
+    list that could not be loaded. This install has named the second chip (names stay
+    on the device), so the list shows a user-given name beside product names."""
+    store = tempfile.mkdtemp(prefix="murvo-shots-")
+    with open(os.path.join(store, "settings.json"), "w") as f:
+        json.dump({"CardNames": {"4601234567807": "Для бассейна"}}, f, ensure_ascii=False)
+    app = App(binary, ["--virtual-clock"], store_dir=store)
+    try:
+        signed_in(app)
+        table_rows(app, 4)
+        shoot(app, "cards-list")
+        must(app, "select", table="tableView", row=0)
+        at(app, "CardInfoViewController")
+        app.wait_for(lambda s: table_rows(app)[1]["outlets"]["labelTodayLimit"]["text"] != "-")
+        shoot(app, "card-overview")
+        must(app, "select", table="tableView", row=3)
+        at(app, "OperationsViewController")
+        table_rows(app)
+        shoot(app, "history")
+        must(app, "tap", outlet="btnFilter")
+        at(app, "FilterViewController")
+        shoot(app, "history-filter")
+        must(app, "tap", outlet="btnNo")
+        must(app, "back")
+        must(app, "back")
+        at(app, "CardsViewController")
+        sandbox_fault(app, {"server": "api", "method": "GET", "path": "/cards", "status": 200, "body": []})
+        must(app, "become")
+        table_rows(app, 1)
+        shoot(app, "cards-list-empty")
+        sandbox_fault(app)
+        sandbox_fault(app, {"server": "api", "method": "GET", "path": "/cards", "status": 200,
+                            "body": {"errorType": 503, "errorMessage": "Сервис временно недоступен. Попробуйте позже."}})
+        must(app, "become")
+        app.wait_for(lambda s: not outlets(app)["errorText"]["hidden"])
+        shoot(app, "cards-list-error")
+        sandbox_fault(app)
+    finally:
+        app.close()
+        shutil.rmtree(store, ignore_errors=True)
+
+
 # Adding a chip: the entry screen, the scanner on the still-picture camera, the SMS code
 # and the success alert. The camera shows a barcode it cannot read, so the scanner stays.
 def add_chip(binary):
@@ -142,14 +215,8 @@ def add_chip(binary):
     write_ean13(os.path.join(pictures, "package.png"), "4600000000015", readable=False)
     app = App(binary, ["--virtual-clock", "--camera-images", pictures])
     try:
-        to_agreements(app, False)
-        sign_in(app, False)
-        at(app, "CardsViewController")
-        rows = app.send("outlets", table="tableView")
-        if not rows.get("ok"):
-            print("skipped adding a chip: the chips list has no add row in this build", file=sys.stderr)
-            return
-        must(app, "select", table="tableView", row=rows["rowCount"] - 1)
+        signed_in(app)
+        must(app, "select", table="tableView", row=len(table_rows(app)) - 1)
         at(app, "AddCard2ViewController")
         shoot(app, "add-chip-empty")
         must(app, "tap", outlet="imageMakeScan")
@@ -170,11 +237,14 @@ def add_chip(binary):
         shoot(app, "add-chip-added")
         must(app, "alert", button="OK")
         at(app, "CardsViewController")
+        app.wait_for(lambda s: "Браслет сына" in [r["outlets"].get("lblCardName", {}).get("text") for r in table_rows(app)])
         shoot(app, "add-chip-listed")
     finally:
         app.close()
+        shutil.rmtree(pictures, ignore_errors=True)
 
 
+chip_screens()
 add_chip(binary)
 
 print("\n".join(shots))

@@ -40,11 +40,11 @@ void AppDelegate::didBecomeActive()
 {
     m_active = true;
     const qint64 elapsed = m_time.secsTo(m_context.now());
-    if (!m_window || !qobject_cast<MyUITabBarController *>(m_window->rootViewController()))
-        return;
-    if (elapsed <= lockGraceSeconds || isAccessCodeShown(m_context))
-        return;
-    presentOverRoot(m_context, makeAccessCodeStack(m_context, false));
+    const bool mainTabs = m_window && qobject_cast<MyUITabBarController *>(m_window->rootViewController());
+    if (mainTabs && elapsed > lockGraceSeconds && !isAccessCodeShown(m_context))
+        presentOverRoot(m_context, makeAccessCodeStack(m_context, false));
+    // Like the platform's notification, after the delegate has done its part.
+    m_context.notifyBecameActive();
 }
 
 void AppDelegate::applicationStateChanged(Qt::ApplicationState state)

@@ -2,6 +2,7 @@
 
 #include "Info2ViewController.h"
 #include "NavigationController.h"
+#include "OperationsViewController.h"
 #include "PlaceholderViewController.h"
 #include "Routing.h"
 #include "TermOfUse2ViewController.h"
@@ -16,9 +17,9 @@ ViewController *ShellNavigator::makeAccessCodeStack(bool changeCode)
     return ::makeAccessCodeStack(m_context, changeCode);
 }
 
-ViewController *ShellNavigator::makeOperations(const CardItem &)
+ViewController *ShellNavigator::makeOperations(const CardItem &card)
 {
-    return new PlaceholderViewController(m_context, QStringLiteral("История транзакций"));
+    return new OperationsViewController(m_context, card);
 }
 
 ViewController *ShellNavigator::makeAddBalance(const CardItem &)

@@ -87,6 +87,8 @@ public:
     }
 
     int numberOfRows() const { return int(m_model->m_cells.size()); }
+    // The row `cell` shows now, or -1.
+    int rowOf(const TableViewCell *cell) const { return cell ? int(m_model->m_cells.indexOf(const_cast<TableViewCell *>(cell))) : -1; }
     int rowCount() const { return numberOfRows(); }
     // The cell showing `row`, made and filled on first ask.
     TableViewCell *cellForRow(int row);

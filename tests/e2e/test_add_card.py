@@ -21,6 +21,9 @@ class AddCard(SandboxJourney):
     binary = BINARY
     sandbox_binary = SANDBOX
 
+    def rows(self, app):
+        return self.ok(app, "outlets", table="tableView")["rows"]
+
     def test_scan_name_confirm(self):
         pictures = os.path.join(self.dir, "camera")
         os.makedirs(pictures)
@@ -29,10 +32,11 @@ class AddCard(SandboxJourney):
         self.sign_in_with_new_code(app)
 
         self.wait_top(app, "CardsViewController")
-        rows = app.send("outlets", table="tableView")
-        if not rows.get("ok"):
-            self.skipTest("the chips list has no table with an add row in this build")
-        chips_before = rows["rowCount"] - 1
+        # The demo account's chips, then the add row.
+        app.wait_for(lambda s: len(self.rows(app)) > 1)
+        rows = self.rows(app)
+        self.assertEqual(rows[-1]["outlets"]["btn"]["title"], "+ Добавить NFC-чип")
+        chips_before = len(rows) - 1
         self.ok(app, "select", table="tableView", row=chips_before)
         self.wait_top(app, "AddCard2ViewController")
 
@@ -57,11 +61,12 @@ class AddCard(SandboxJourney):
         self.ok(app, "alert", button="OK")
         self.wait_top(app, "CardsViewController")
 
-        def listed():
-            rows = app.send("outlets", table="tableView")
-            names = [r["outlets"].get("lblCardName", {}).get("text") for r in rows.get("rows", [])]
-            return "Браслет сына" in names
-        app.wait_for(lambda s: listed())
+        # The list reloads as it comes back: one chip more, the new one under its name.
+        app.wait_for(lambda s: len(self.rows(app)) == chips_before + 2)
+        rows = self.rows(app)
+        added = [r["outlets"] for r in rows if r["outlets"].get("lblCardName", {}).get("text") == "Браслет сына"]
+        self.assertEqual(len(added), 1)
+        self.assertEqual(added[0]["lblNumber"]["text"], "Счёт: 4600  0000  0001  5")
 
         chips = {c["id"]: c for c in self.sandbox_get("/sandbox/cards?phone=9161234567")}
         self.assertIn(CHIP, chips)
@@ -71,7 +76,7 @@ class AddCard(SandboxJourney):
                   if e["action"] == "error" and e["quary"].startswith(("addCard: ", "setCardLimit: "))]
         self.assertEqual(errors, [])
         clicks = [e["quary"] for e in self.sandbox_get("/sandbox/events") if e["action"] == "btn click"]
-        for query in ("card add scaner", "card add next", "card add add confirm"):
+        for query in ("add card", "card add scaner", "card add next", "card add add confirm"):
             self.assertIn(query, clicks)
 
 

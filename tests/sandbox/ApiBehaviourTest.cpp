@@ -88,11 +88,11 @@ void ApiBehaviourTest::operationsByChipAndDates_data()
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("end");
     QTest::addColumn<int>("count");
-    // Demo data relative to 15 May 2024: the band has 16 operations over 30 days.
-    QTest::newRow("today and yesterday") << band << "2024-05-14" << "2024-05-15" << 4;
-    QTest::newRow("this month") << band << "2024-05-01" << "2024-05-31" << 12;
+    // Demo data relative to 15 May 2024: the band has 17 operations over 30 days.
+    QTest::newRow("today and yesterday") << band << "2024-05-14" << "2024-05-15" << 5;
+    QTest::newRow("this month") << band << "2024-05-01" << "2024-05-31" << 13;
     QTest::newRow("last half of April") << band << "2024-04-16" << "2024-04-30" << 4;
-    QTest::newRow("a month back and two days on") << band << "2024-04-14" << "2024-05-17" << 16;
+    QTest::newRow("a month back and two days on") << band << "2024-04-14" << "2024-05-17" << 17;
     QTest::newRow("reversed range") << band << "2024-05-15" << "2024-05-01" << 0;
     QTest::newRow("other chip") << strap << "2024-04-14" << "2024-05-17" << 3;
 }
@@ -121,6 +121,36 @@ void ApiBehaviourTest::operationsByChipAndDates()
             QVERIFY(o.value(QLatin1String(key)).isString());
         QVERIFY(o.value(QStringLiteral("amount")).isDouble());
     }
+}
+
+// What the chip screens need to show on the demo account (15 May 2024, 15:00).
+void ApiBehaviourTest::demoMonthShowsEveryCase()
+{
+    Session s;
+    const QJsonArray ops = s.call("GET", QStringLiteral("/operations?cardId=%1&clientSpaceId=%2&startDate=2024-05-01&endDate=2024-05-31")
+                                             .arg(band, s.account)).array();
+    int spentToday = 0, toppedUpToday = 0, zero = 0, withoutMs = 0;
+    double spentThisMonth = 0;
+    static const QRegularExpression seconds(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[+-]\\d\\d:\\d\\d$"));
+    for (const QJsonValue &v : ops) {
+        const QJsonObject o = v.toObject();
+        const double amount = o.value(QStringLiteral("amount")).toDouble();
+        const bool today = o.value(QStringLiteral("time")).toString().startsWith(QLatin1String("2024-05-15"));
+        spentToday += today && amount < 0;
+        toppedUpToday += today && amount > 0;
+        zero += amount == 0;
+        withoutMs += seconds.match(o.value(QStringLiteral("time")).toString()).hasMatch();
+        spentThisMonth -= amount < 0 ? amount : 0;
+    }
+    QCOMPARE(spentToday, 2);
+    QCOMPARE(toppedUpToday, 1);
+    QCOMPARE(zero, 1);
+    QCOMPARE(withoutMs, 1);
+    // The month limit is well used; the day limit leaves room.
+    QCOMPARE(spentThisMonth, 3255.5);
+    const QJsonArray limits = s.call("GET", QStringLiteral("/cardLimits/%1/limits/").arg(band)).array();
+    QCOMPARE(limits.at(0).toObject().value(QStringLiteral("amount")).toDouble(), 1000.0);
+    QCOMPARE(limits.at(1).toObject().value(QStringLiteral("amount")).toDouble(), 4500.0);
 }
 
 void ApiBehaviourTest::rulesAreAddedEditedSwitchedDeleted()

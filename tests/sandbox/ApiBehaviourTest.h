@@ -11,6 +11,7 @@ private slots:
     void limitsAreSetAndRemoved();
     void operationsByChipAndDates_data();
     void operationsByChipAndDates();
+    void demoMonthShowsEveryCase();
     void rulesAreAddedEditedSwitchedDeleted();
     void savedCardIsDeleted();
     void chipIsAddedAfterItsCode();

@@ -91,6 +91,8 @@ private slots:
     void timeAwayRunsFromLeavingTheActiveState_data();
     void timeAwayRunsFromLeavingTheActiveState();
     void neverASecondAccessCodeScreen();
+    void becomingActiveTellsTheScreens_data();
+    void becomingActiveTellsTheScreens();
     void resetFromADeepStack();
     void tabsReportTheirTags();
 };
@@ -264,6 +266,30 @@ void TestShell::neverASecondAccessCodeScreen()
     b.t->clock->advance(5min);
     b.delegate->didBecomeActive();
     QVERIFY(!isAccessCodeShown(b.ctx()));
+}
+
+// Screens that keep live figures hear of every return, whatever else happens on it.
+void TestShell::becomingActiveTellsTheScreens_data()
+{
+    QTest::addColumn<int>("secondsAway");
+    QTest::addColumn<bool>("asks");
+    QTest::newRow("a short absence") << 5 << false;
+    QTest::newRow("a long one asks for the code too") << 120 << true;
+}
+
+void TestShell::becomingActiveTellsTheScreens()
+{
+    QFETCH(int, secondsAway);
+    QFETCH(bool, asks);
+    App a;
+    a.signedInMainTabBar();
+    QSignalSpy told(&a.ctx(), &AppContext::becameActive);
+    a.delegate->willResignActive();
+    QCOMPARE(told.count(), 0);
+    a.t->clock->advance(std::chrono::seconds(secondsAway));
+    a.delegate->didBecomeActive();
+    QCOMPARE(told.count(), 1);
+    QCOMPARE(isAccessCodeShown(a.ctx()), asks);
 }
 
 void TestShell::resetFromADeepStack()
