@@ -2,6 +2,8 @@
 #include "AlertController.h"
 #include "ApiPay.h"
 #include "CardDisplay.h"
+#include "CardTable2ViewCell.h"
+#include "CardsViewController.h"
 #include "CodePicture.h"
 #include "ConfirmAddCardViewController.h"
 #include "Sandbox.h"
@@ -30,7 +32,7 @@ private slots:
 
 private:
     // Signed in to the demo account, with a sign-up token as the phone screen left it,
-    // the entry screen over a stand-in for the cards list; false when that failed.
+    // the entry screen over the cards list; false when that failed.
     bool start();
     // Scans `chip` with the still camera, names it and goes on to the code screen.
     ConfirmAddCardViewController *scanAndName(const QString &chip, const QString &name);
@@ -43,7 +45,7 @@ private:
     std::unique_ptr<Sandbox> m_sandbox;
     std::unique_ptr<TestContext> m_t;
     StillImageCamera *m_camera = nullptr;
-    ViewController *m_list = nullptr;
+    CardsViewController *m_list = nullptr;
     std::unique_ptr<ShownScreen> m_shown;
     AddCard2ViewController *m_entry = nullptr;
     QStringList m_errors;
@@ -102,7 +104,7 @@ bool TestAddCardSandbox::start()
     if (!QTest::qWaitFor([&] { return fetched; }, 5000))
         return false;
 
-    m_list = new ViewController(*t);
+    m_list = new CardsViewController(*t);
     m_shown = std::make_unique<ShownScreen>(t, m_list);
     m_entry = new AddCard2ViewController(*t);
     m_shown->nav->pushViewController(m_entry, false);
@@ -169,6 +171,16 @@ void TestAddCardSandbox::scanNameCodeAndTheChipIsThere()
     QVERIFY(alert->pressButtonTitled(QStringLiteral("OK")));
     QCOMPARE(m_shown->top(), m_list);
     QCOMPARE(getCardName((*m_t)->store(), newChip), std::optional<QString>(QStringLiteral("Браслет сына")));
+    // Back on top, the list reloads and shows the new chip under the name given.
+    const auto listedName = [this]() -> QString {
+        const QList<CardItem> cards = m_list->cardsItems();
+        for (int row = 0; row < cards.size(); ++row) {
+            if (cards.at(row).id == newChip)
+                return m_list->tableView->cellAt<CardTable2ViewCell>(row)->lblCardName->text();
+        }
+        return {};
+    };
+    QTRY_COMPARE(listedName(), QStringLiteral("Браслет сына"));
     QCOMPARE((*m_t).haptics->events, QStringList{QStringLiteral("vibrate")});
     QVERIFY(m_errors.isEmpty());
 }
