@@ -2,6 +2,7 @@
 #include "AppDelegate.h"
 #include "AppShell.h"
 #include "AutomationServer.h"
+#include "CameraChoice.h"
 #include "Config.h"
 #include "ProcessClock.h"
 #include "QtScheduler.h"
@@ -73,7 +74,11 @@ int main(int argc, char *argv[])
                                                 QStringLiteral("Let time pass only on automation command."));
     const QCommandLineOption startupOption(QStringLiteral("startup-report"),
                                            QStringLiteral("Print how long start-up takes, then exit."));
-    parser.addOptions({configOption, storeOption, automationOption, virtualClockOption, startupOption});
+    const QCommandLineOption cameraImagesOption(
+        QStringLiteral("camera-images"),
+        QStringLiteral("Show the PNG and JPG pictures of <dir> in turn instead of the camera's picture."),
+        QStringLiteral("dir"));
+    parser.addOptions({configOption, storeOption, automationOption, virtualClockOption, startupOption, cameraImagesOption});
     Q_UNUSED(help);
     Q_UNUSED(version);
 
@@ -141,6 +146,12 @@ int main(int argc, char *argv[])
     else
         scheduler = new QtScheduler();
     AppContext context(config, scheduler, new SettingsStore(storePath), DeviceInfo::current());
+
+    QString cameraError;
+    std::unique_ptr<Camera> camera = makeAppCamera(parser.value(cameraImagesOption), &cameraError);
+    if (!camera)
+        return fail(cameraError);
+    context.setCamera(std::move(camera));
 
     // The first frame comes before any connection or TLS set-up (the window releases the
     // requests made until then); a window that is never drawn lets them go after a second.

@@ -394,13 +394,23 @@ QList<std::pair<QByteArray, QByteArray>> APIRouter::headers(const AppContext &co
         return {{"Authorization", basic(QStringLiteral("logs"), config.logsPassword)}};
     case C::murvoGetToken1:
         return {{"Authorization", basic(QStringLiteral("murvoApp"), config.murvoAppSecret)}};
+    default: {
+        const QString token = store.text(carriesSignUpToken() ? Keys::SimpleAuthToken : Keys::AccessToken);
+        return {{"Authorization", "Bearer " + token.toUtf8()}};
+    }
+    }
+}
+
+bool APIRouter::carriesSignUpToken() const
+{
+    switch (m_case) {
     case C::murvoGetAccountByPhone:
     case C::murvoSendAccessCode:
     case C::murvoRegisterAccount:
     case C::murvoAddCard:
-        return {{"Authorization", "Bearer " + store.text(Keys::SimpleAuthToken).toUtf8()}};
+        return true;
     default:
-        return {{"Authorization", "Bearer " + store.text(Keys::AccessToken).toUtf8()}};
+        return false;
     }
 }
 

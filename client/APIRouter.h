@@ -105,6 +105,8 @@ public:
 
     // Whether the request carries a credential of ours (bearer or basic).
     bool carriesCredential() const;
+    // Whether it is authorized by the sign-up token rather than the user's access token.
+    bool carriesSignUpToken() const;
 
 private:
     using Argument = std::variant<QString, qint64, float, bool>;

@@ -71,17 +71,42 @@ void rejected(AppContext &context, const std::shared_ptr<Call> &call, const QStr
         qCInfo(lcApi) << "rejected after the session ended; nothing more to do for" << call->router.name();
         return;
     }
+    // The sign-up token's own request carries the app's client credentials: its refusal
+    // says nothing about the user's session.
+    if (call->router.which() == APIRouter::Case::murvoGetToken1) {
+        fail(*call, message);
+        return;
+    }
+    // A sign-up token is fetched once before sign-in and may have expired days later (a
+    // chip added long after): renewing the user's token could not help, a new sign-up
+    // token can. It is no part of the session, so however this ends the session stays.
+    const bool signUp = call->router.carriesSignUpToken();
     const bool credentialsChanged = authorizationNow(context, call->router) != call->sentAuthorization;
     if (call->mayRenew) {
         // Renewed by another call since this one left: use the new token straight away.
-        if (credentialsChanged)
+        if (credentialsChanged) {
             repeat(context, call);
-        else
-            TokenRenewal::of(context).renew([&context, call] { repeat(context, call); });
+        } else if (signUp) {
+            // Without a new token the caller hears the refusal itself; the renewal's own
+            // failure is in the log.
+            TokenRenewal::of(context, TokenRenewal::Token::SignUp)
+                .renew([&context, call, message](bool renewed) {
+                    if (renewed)
+                        repeat(context, call);
+                    else
+                        fail(*call, message);
+                });
+        } else {
+            TokenRenewal::of(context).renew([&context, call](bool) { repeat(context, call); });
+        }
         return;
     }
     if (credentialsChanged) {
         rejectedWithOldCredentials(context, call, message);
+        return;
+    }
+    if (signUp) {
+        fail(*call, message);
         return;
     }
     // Signed out already: there is no session to end, and starting over would only ask
@@ -245,6 +270,14 @@ void ApiPay::execute(AppContext &context, const APIRouter &router, Judge judge, 
 
 void ApiPay::send(AppContext &context, const APIRouter &router)
 {
+    // Nobody waits for the answer, yet an SMS refused for an expired sign-up token would
+    // never arrive: such a call renews the token and goes once more.
+    if (router.carriesSignUpToken()) {
+        const QString name = router.name();
+        execute(context, router, Judge::Request, true, [](const QByteArray &) { return true; },
+                [name](const QString &error) { qCInfo(lcApi).noquote() << name << "failed:" << error; });
+        return;
+    }
     logOnly(context, router, lcApi());
 }
 

@@ -11,6 +11,8 @@ class AppContext;
 // Sends backend calls and tells the screen, on the main thread, either the decoded
 // answer or an error text. An answer is judged by its body alone. A rejected access
 // token is renewed once and the call repeated once; a second rejection ends the session.
+// A rejected sign-up token is renewed and the call repeated once too, but a failure
+// there only reaches the caller: the session stays.
 class ApiPay {
 public:
     using OnError = std::function<void(const QString &)>;
@@ -18,7 +20,8 @@ public:
     template <typename T>
     using OnRecord = std::function<void(const T &)>;
 
-    // Fire and forget: the answer only goes to the diagnostic log.
+    // Fire and forget: the answer only goes to the diagnostic log (after the renewal of a
+    // rejected sign-up token).
     static void send(AppContext &context, const APIRouter &router);
     // A usage event to the log server; returns at once, failures are only logged.
     static void sendStat(AppContext &context, const QString &action, const QString &query);

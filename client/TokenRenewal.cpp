@@ -1,5 +1,6 @@
 #include "TokenRenewal.h"
 
+#include "ApiPay.h"
 #include "AppContext.h"
 #include "ClientLogging.h"
 #include "HttpTransport.h"
@@ -9,25 +10,41 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-TokenRenewal::TokenRenewal(AppContext &context) : QObject(&context), m_context(context)
+namespace {
+
+QString serviceName(TokenRenewal::Token token)
 {
-    setObjectName(QStringLiteral("TokenRenewal"));
+    return token == TokenRenewal::Token::User ? QStringLiteral("TokenRenewal") : QStringLiteral("SignUpTokenRenewal");
 }
 
-TokenRenewal &TokenRenewal::of(AppContext &context)
+} // namespace
+
+TokenRenewal::TokenRenewal(AppContext &context, Token token) : QObject(&context), m_context(context), m_token(token)
 {
-    if (auto *existing = context.findChild<TokenRenewal *>(QStringLiteral("TokenRenewal"), Qt::FindDirectChildrenOnly))
+    setObjectName(serviceName(token));
+}
+
+TokenRenewal &TokenRenewal::of(AppContext &context, Token token)
+{
+    if (auto *existing = context.findChild<TokenRenewal *>(serviceName(token), Qt::FindDirectChildrenOnly))
         return *existing;
-    return *new TokenRenewal(context);
+    return *new TokenRenewal(context, token);
 }
 
-void TokenRenewal::renew(std::function<void()> then)
+void TokenRenewal::renew(std::function<void(bool)> then)
 {
     m_waiting.append(std::move(then));
     if (m_running)
         return;
     m_running = true;
+    if (m_token == Token::User)
+        renewUserToken();
+    else
+        renewSignUpToken();
+}
 
+void TokenRenewal::renewUserToken()
+{
     const Config &config = m_context.config();
     QString refresh = m_context.store().text(Keys::RefreshToken);
     if (refresh.isEmpty())
@@ -69,14 +86,31 @@ void TokenRenewal::renew(std::function<void()> then)
             qCInfo(lcApi).noquote() << "Authorization error: "
                                            + (description.isEmpty() ? QStringLiteral("Unknown error") : description);
         }
-        finish();
+        finish(tokenResponse);
     });
 }
 
-void TokenRenewal::finish()
+// The same request as before sign-in: the app's client credentials for a sign-up token.
+void TokenRenewal::renewSignUpToken()
+{
+    ApiPay::requestRecord<AnswerToken1>(
+        m_context, APIRouter::murvoGetToken1(), false,
+        [this](const AnswerToken1 &answer) {
+            const QString token = answer.access_token;
+            qCInfo(lcApi).noquote() << "Refresh sign-up token: " + Redact::marker(token);
+            m_context.store().setString(Keys::SimpleAuthToken, token);
+            finish(true);
+        },
+        [this](const QString &error) {
+            qCInfo(lcApi).noquote() << "Sign-up token error: " + error;
+            finish(false);
+        });
+}
+
+void TokenRenewal::finish(bool renewed)
 {
     m_running = false;
     const auto waiting = std::exchange(m_waiting, {});
     for (const auto &then : waiting)
-        then();
+        then(renewed);
 }

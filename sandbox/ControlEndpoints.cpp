@@ -14,6 +14,7 @@ void ControlEndpoints::addRoutes(ApiRouteTable &routes)
 {
     routes.add("GET", QStringLiteral("/sandbox/sms"), ApiAccess::Open, [this](const ApiCall &c) { return sms(c); });
     routes.add("GET", QStringLiteral("/sandbox/events"), ApiAccess::Open, [this](const ApiCall &c) { return events(c); });
+    routes.add("GET", QStringLiteral("/sandbox/cards"), ApiAccess::Open, [this](const ApiCall &c) { return cards(c); });
     routes.add("POST", QStringLiteral("/sandbox/tokens/expire"), ApiAccess::Open, [this](const ApiCall &c) { return expireTokens(c); });
     routes.add("GET", QStringLiteral("/sandbox/faults"), ApiAccess::Open, [this](const ApiCall &c) { return listFaults(c); });
     routes.add("POST", QStringLiteral("/sandbox/faults"), ApiAccess::Open, [this](const ApiCall &c) { return addFault(c); });
@@ -57,6 +58,24 @@ SandboxReply ControlEndpoints::events(const ApiCall &call)
     QJsonArray out;
     for (const QJsonObject &e : m_log.events(*day))
         out.append(e);
+    return SandboxReply::json(out);
+}
+
+SandboxReply ControlEndpoints::cards(const ApiCall &call)
+{
+    const AccountRecord *account = m_state.accountByPhone(call.request.queryValue(QStringLiteral("phone")));
+    if (!account)
+        return errorReply({404, QStringLiteral("Учетная запись с таким номером телефона не найдена")});
+    QJsonArray out;
+    for (const CardRecord &card : m_state.cards) {
+        if (card.clientSpaceId != account->id)
+            continue;
+        QJsonObject o = card.toJson(m_state.zone());
+        // Limits in roubles, 0 for none, as the limit endpoints would tell the owner.
+        o.insert(QStringLiteral("dayLimit"), WireFormat::roubles(card.dayLimit));
+        o.insert(QStringLiteral("monthLimit"), WireFormat::roubles(card.monthLimit));
+        out.append(o);
+    }
     return SandboxReply::json(out);
 }
 

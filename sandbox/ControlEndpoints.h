@@ -7,8 +7,8 @@ class FaultSwitches;
 class LogServer;
 class TokenStore;
 
-// Test and demo controls under /sandbox/ (issued SMS codes, received events, token
-// expiry, faults, a purchase on a chip) and the plain pages the configuration points at.
+// Test and demo controls under /sandbox/ (issued SMS codes, received events, an account's
+// chips with their limits, token expiry, faults, a purchase on a chip) and the plain pages the configuration points at.
 class ControlEndpoints
 {
 public:
@@ -21,6 +21,7 @@ public:
 private:
     SandboxReply sms(const ApiCall &call);
     SandboxReply events(const ApiCall &call);
+    SandboxReply cards(const ApiCall &call);
     SandboxReply expireTokens(const ApiCall &call);
     SandboxReply listFaults(const ApiCall &call);
     SandboxReply addFault(const ApiCall &call);

@@ -271,6 +271,29 @@ QString Sandbox::lastSmsCode(const QString &phone) const
     return {};
 }
 
+QList<CardRecord> Sandbox::cardsOf(const QString &phone) const
+{
+    QList<CardRecord> out;
+    const AccountRecord *account = m_parts ? m_parts->state->accountByPhone(phone) : nullptr;
+    if (!account)
+        return out;
+    for (const CardRecord &card : m_parts->state->cards) {
+        if (card.clientSpaceId == account->id)
+            out.append(card);
+    }
+    return out;
+}
+
+std::optional<Sandbox::UserTokens> Sandbox::signInDirectly(const QString &phone)
+{
+    const AccountRecord *account = m_parts ? m_parts->state->accountByPhone(phone) : nullptr;
+    if (!account)
+        return std::nullopt;
+    TokenStore &tokens = *m_parts->tokens;
+    return UserTokens{tokens.issueAccessToken(TokenStore::Kind::User, account->id, m_parts->options.accessTokenLifetimeSecs),
+                      tokens.issueRefreshToken(account->id)};
+}
+
 QList<QJsonObject> Sandbox::loggedEvents(const QDate &day) const
 {
     return m_parts ? m_parts->log->events(day) : QList<QJsonObject>();

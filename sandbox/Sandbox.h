@@ -66,6 +66,17 @@ public:
     QList<SmsCode> smsCodes() const;
     QString lastSmsCode(const QString &phone) const;
 
+    // The chips of the account with this phone, with their limits (none for an unknown phone).
+    QList<CardRecord> cardsOf(const QString &phone) const;
+
+    // A session for the account of `phone` as the token endpoint issues it after the login
+    // form, for tests and demos that start signed in; none for an unknown phone.
+    struct UserTokens {
+        QString access;
+        QString refresh;
+    };
+    std::optional<UserTokens> signInDirectly(const QString &phone);
+
     // Usage events the log server accepted into the index of `day` (with its "timestamp").
     QList<QJsonObject> loggedEvents(const QDate &day) const;
 

@@ -64,6 +64,8 @@ int main(int argc, char *argv[])
         {QStringLiteral("log-port"), QStringLiteral("Log server (HTTPS) port (0 = free)."), QStringLiteral("port"), QStringLiteral("9443")},
         {QStringLiteral("write-config"), QStringLiteral("Write the matching client configuration to <path>."), QStringLiteral("path")},
         {QStringLiteral("token-lifetime"), QStringLiteral("User access-token lifetime in seconds."), QStringLiteral("seconds"), QStringLiteral("3600")},
+        {QStringLiteral("signup-token-lifetime"), QStringLiteral("Sign-up (client-credentials) token lifetime in seconds."),
+         QStringLiteral("seconds"), QStringLiteral("43200")},
         {QStringLiteral("keep-refresh-tokens"), QStringLiteral("Do not rotate refresh tokens on renewal.")},
         {QStringLiteral("demo-phone"), QStringLiteral("Ten-digit phone of the demo account."), QStringLiteral("digits"), QStringLiteral("9161234567")},
         {QStringLiteral("no-demo-data"), QStringLiteral("Start without the demo account.")},
@@ -71,17 +73,18 @@ int main(int argc, char *argv[])
     parser.process(app);
 
     SandboxOptions options;
-    bool ok1 = false, ok2 = false, ok3 = false, ok4 = false;
+    bool ok1 = false, ok2 = false, ok3 = false, ok4 = false, ok5 = false;
     options.apiPort = portOption(parser, QStringLiteral("api-port"), &ok1);
     options.authPort = portOption(parser, QStringLiteral("auth-port"), &ok2);
     options.logPort = portOption(parser, QStringLiteral("log-port"), &ok3);
     options.accessTokenLifetimeSecs = parser.value(QStringLiteral("token-lifetime")).toInt(&ok4);
+    options.clientTokenLifetimeSecs = parser.value(QStringLiteral("signup-token-lifetime")).toInt(&ok5);
     options.rotateRefreshTokens = !parser.isSet(QStringLiteral("keep-refresh-tokens"));
     options.demoData = !parser.isSet(QStringLiteral("no-demo-data"));
     options.demoPhone = parser.value(QStringLiteral("demo-phone"));
     QTextStream err(stderr);
     QTextStream out(stdout);
-    if (!ok1 || !ok2 || !ok3 || !ok4 || options.accessTokenLifetimeSecs <= 0
+    if (!ok1 || !ok2 || !ok3 || !ok4 || !ok5 || options.accessTokenLifetimeSecs <= 0 || options.clientTokenLifetimeSecs <= 0
         || !QRegularExpression(QRegularExpression::anchoredPattern(QStringLiteral("\\d{10}"))).match(options.demoPhone).hasMatch()) {
         err << "murvo-sandbox: bad option value; see --help\n";
         return 2;

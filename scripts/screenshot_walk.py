@@ -9,6 +9,7 @@ import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation import App  # noqa: E402
+from barcode_picture import write_ean13  # noqa: E402
 
 binary, out = sys.argv[1], sys.argv[2]
 shots = []
@@ -124,6 +125,37 @@ def to_agreements(app, shots_of_pages):
     at(app, "TermOfUse2ViewController")
 
 
+def sign_in(app, shots_of_steps):
+    """From the agreements, accepted now, to the main tabs with a new access code."""
+    def step(name):
+        if shots_of_steps:
+            shoot(app, name)
+    must(app, "tap", outlet="btnAgree")
+    must(app, "tap", outlet="btnNext")
+    at(app, "PreRegistrationViewController")
+    step("sign-in")
+    must(app, "tap", outlet="btnNext")
+    at(app, "InputNumberViewController")
+    step("phone-empty")
+    must(app, "type", outlet="editPhoneNumber", text="9161234567")
+    step("phone-typed")
+    must(app, "tap", outlet="btnLogin")
+    at(app, "InputCodeViewController")
+    step("code")
+    must(app, "type", outlet="editCode", text=sms_code(app, "CS_NEW_PASSWORD"))
+    must(app, "tap", outlet="btnNext")
+    at(app, "PassCodeViewController")
+    step("access-code-new")
+    for digit in "2580":
+        must(app, "tap", outlet="btn" + digit)
+    must(app, "advance", ms=400)
+    step("access-code-confirm")
+    for digit in "2580":
+        must(app, "tap", outlet="btn" + digit)
+    must(app, "advance", ms=400)
+    app.wait_for(lambda s: s["top"] != "PassCodeViewController")
+
+
 # The demo account: sign-in, the access code and the main tabs.
 app = App(binary, ["--virtual-clock"], env=RUSSIAN)
 try:
@@ -133,30 +165,7 @@ try:
     at(app, "AlertController")
     shoot(app, "agreements-warning")
     must(app, "alert", button="ОК")
-    must(app, "tap", outlet="btnAgree")
-    must(app, "tap", outlet="btnNext")
-    at(app, "PreRegistrationViewController")
-    shoot(app, "sign-in")
-    must(app, "tap", outlet="btnNext")
-    at(app, "InputNumberViewController")
-    shoot(app, "phone-empty")
-    must(app, "type", outlet="editPhoneNumber", text="9161234567")
-    shoot(app, "phone-typed")
-    must(app, "tap", outlet="btnLogin")
-    at(app, "InputCodeViewController")
-    shoot(app, "code")
-    must(app, "type", outlet="editCode", text=sms_code(app, "CS_NEW_PASSWORD"))
-    must(app, "tap", outlet="btnNext")
-    at(app, "PassCodeViewController")
-    shoot(app, "access-code-new")
-    for digit in "2580":
-        must(app, "tap", outlet="btn" + digit)
-    must(app, "advance", ms=400)
-    shoot(app, "access-code-confirm")
-    for digit in "2580":
-        must(app, "tap", outlet="btn" + digit)
-    must(app, "advance", ms=400)
-    app.wait_for(lambda s: s["top"] != "PassCodeViewController")
+    sign_in(app, True)
     for index, name in enumerate(["cards", "services", "profile", "settings"]):
         must(app, "tab", index=index)
         if name == "profile":
@@ -198,21 +207,7 @@ finally:
 def signed_in(app):
     """The demo user signed in on a new install, with access code 2580, on the cards list."""
     to_agreements(app, False)
-    must(app, "tap", outlet="btnAgree")
-    must(app, "tap", outlet="btnNext")
-    at(app, "PreRegistrationViewController")
-    must(app, "tap", outlet="btnNext")
-    at(app, "InputNumberViewController")
-    must(app, "type", outlet="editPhoneNumber", text="9161234567")
-    must(app, "tap", outlet="btnLogin")
-    at(app, "InputCodeViewController")
-    must(app, "type", outlet="editCode", text=sms_code(app, "CS_NEW_PASSWORD"))
-    must(app, "tap", outlet="btnNext")
-    at(app, "PassCodeViewController")
-    for _ in range(2):
-        for digit in "2580":
-            must(app, "tap", outlet="btn" + digit)
-        must(app, "advance", ms=400)
+    sign_in(app, False)
     at(app, "CardsViewController")
 
 
@@ -323,7 +318,44 @@ def chip_settings_screens():
         app.close()
 
 
+# Adding a chip: the entry screen, the scanner on the still-picture camera, the SMS code
+# and the success alert. The camera shows a barcode it cannot read, so the scanner stays.
+def add_chip(binary):
+    pictures = tempfile.mkdtemp(prefix="murvo-camera-")
+    write_ean13(os.path.join(pictures, "package.png"), "4600000000015", readable=False)
+    app = App(binary, ["--virtual-clock", "--camera-images", pictures])
+    try:
+        signed_in(app)
+        must(app, "select", table="tableView", row=len(table_rows(app)) - 1)
+        at(app, "AddCard2ViewController")
+        shoot(app, "add-chip-empty")
+        must(app, "tap", outlet="imageMakeScan")
+        at(app, "ScannerViewController")
+        time.sleep(1)  # a few pictures from the camera
+        shoot(app, "add-chip-scanner")
+        must(app, "back")
+        at(app, "AddCard2ViewController")
+        must(app, "type", outlet="editBarCode", text="4600000000015")
+        must(app, "type", outlet="editCardName", text="Браслет сына")
+        shoot(app, "add-chip-filled")
+        must(app, "tap", outlet="btnAdd")
+        at(app, "ConfirmAddCardViewController")
+        must(app, "type", outlet="editCode", text=sms_code(app, "CREATE_CARD"))
+        shoot(app, "add-chip-code")
+        must(app, "tap", outlet="btnConfirm")
+        at(app, "AlertController")
+        shoot(app, "add-chip-added")
+        must(app, "alert", button="OK")
+        at(app, "CardsViewController")
+        app.wait_for(lambda s: "Браслет сына" in [r["outlets"].get("lblCardName", {}).get("text") for r in table_rows(app)])
+        shoot(app, "add-chip-listed")
+    finally:
+        app.close()
+        shutil.rmtree(pictures, ignore_errors=True)
+
+
 chip_screens()
 chip_settings_screens()
+add_chip(binary)
 
 print("\n".join(shots))

@@ -1,3 +1,4 @@
+#include "AddCard2ViewController.h"
 #include "ButtonViewCell.h"
 #include "CardInfoViewController.h"
 #include "CardTable2ViewCell.h"
@@ -292,8 +293,7 @@ void TestCardsList::selectingRows()
 
     // The add row's button selects its row.
     QVERIFY(screen->tableView->cellAt<ButtonViewCell>(2)->btn->tap());
-    QVERIFY(l.s->top() != screen);
-    QCOMPARE(l.s->top()->title(), QStringLiteral("Добавление NFC-чипа"));
+    QVERIFY(l.s->topAs<AddCard2ViewController>());
     QTRY_COMPARE(l.b.events("btn click"), (QStringList{"to card info", "add card"}));
 }
 

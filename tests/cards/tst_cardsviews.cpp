@@ -1,3 +1,4 @@
+#include "AddCard2ViewController.h"
 #include "ButtonViewCell.h"
 #include "CardInfoViewController.h"
 #include "CardsViewController.h"
@@ -67,9 +68,9 @@ void TestCardsViews::cardsListDrawsEveryOutlet()
 
     // The add row's button, pressed on the screen, opens the add-chip screen.
     QVERIFY(views.clickItem(views.findIn(views.find("tableView_row2"), "btn")));
-    QCOMPARE(s.top()->title(), QStringLiteral("Добавление NFC-чипа"));
+    QVERIFY(qobject_cast<AddCard2ViewController *>(s.top()));
     views.settle();
-    QVERIFY(views.find("lblText"));
+    QVERIFY(views.find("editBarCode"));
     VERIFY_NO_QML_WARNINGS(views);
 }
 

@@ -99,6 +99,11 @@ private slots:
     void missingRefreshTokenIsSentAsDashes();
     void signedOutRejectionReachesTheScreen();
     void requestAccountNeverRenews();
+    void signUpTokenIsRenewedAndTheCallRepeated_data();
+    void signUpTokenIsRenewedAndTheCallRepeated();
+    void failedSignUpRenewalKeepsTheSession_data();
+    void failedSignUpRenewalKeepsTheSession();
+    void eachTokenHasItsOwnRenewal();
     void requestAccountTellsNoAnswerApart_data();
     void requestAccountTellsNoAnswerApart();
     void registerAccountSendsThePhoneAsANumber();
@@ -333,6 +338,137 @@ void TestApiPay::requestAccountNeverRenews()
     QTRY_COMPARE(c.successes, 1);
     QCOMPARE(id, std::numeric_limits<quint64>::max());
     QCOMPARE(b.tokenRequests(), 0);
+}
+
+// The sign-up token was fetched before sign-in, possibly days ago: a call that carries it
+// gets a new one with the app's client credentials and goes once more. The user's own
+// tokens are never touched.
+void TestApiPay::signUpTokenIsRenewedAndTheCallRepeated_data()
+{
+    QTest::addColumn<bool>("fireAndForget");
+    QTest::addColumn<Reply>("rejection");
+    const Reply errorBody = Reply::json(R"({"errorType":401,"errorMessage":"expired"})");
+    QTest::newRow("add card, error body") << false << errorBody;
+    QTest::newRow("add card, status 401 without body") << false << Reply::empty(401);
+    QTest::newRow("SMS nobody waits for, error body") << true << errorBody;
+    QTest::newRow("SMS nobody waits for, status 401 without body") << true << Reply::empty(401);
+}
+
+void TestApiPay::signUpTokenIsRenewedAndTheCallRepeated()
+{
+    QFETCH(bool, fireAndForget);
+    QFETCH(Reply, rejection);
+    Backend b;
+    b.store().setString(Keys::SimpleAuthToken, "old-signup");
+    const QString path = fireAndForget ? "/confirmations" : "/cards";
+    b.api.enqueue("POST", path, rejection);
+    b.api.on("POST", path, Reply::json(R"({"state":"SENT"})"));
+    b.auth.on("POST", "/oauth/token", Reply::json(R"({"access_token":"new-signup","token_type":"bearer","expires_in":300})"));
+    QSignalSpy restarts(b.t->context, &AppContext::restartRequested);
+    Callbacks c;
+    if (fireAndForget)
+        ApiPay::send(b.ctx(), APIRouter::murvoSendAccessCode("9161234567", "CREATE_CARD", "u-1"));
+    else
+        ApiPay::request(b.ctx(), APIRouter::murvoAddCard("1001", "1234", "4600000000015", "u-1"), true, c.success(),
+                        c.failure());
+    QTRY_COMPARE(b.api.requestCount(), 2);
+    QTRY_COMPARE(c.successes, fireAndForget ? 0 : 1);
+
+    QCOMPARE(b.tokenRequests(), 1);
+    const RecordedRequest renewal = b.auth.last();
+    QCOMPARE(renewal.rawQuery, QByteArray("grant_type=client_credentials"));
+    QCOMPARE(renewal.header("Authorization"), "Basic " + QByteArray("murvoApp:aPp-s3cr3t").toBase64());
+    QCOMPARE(b.store().text(Keys::SimpleAuthToken), QString("new-signup"));
+    QCOMPARE(b.store().text(Keys::AccessToken), QString("old-access"));
+    QCOMPARE(b.store().text(Keys::RefreshToken), QString("old-refresh"));
+    QCOMPARE(b.api.requests().at(0).header("Authorization"), QByteArray("Bearer old-signup"));
+    QCOMPARE(b.api.requests().at(1).header("Authorization"), QByteArray("Bearer new-signup"));
+    QCOMPARE(b.api.requests().at(1).body, b.api.requests().at(0).body);
+    QTest::qWait(20);
+    QCOMPARE(b.api.requestCount(), 2);
+    QCOMPARE(c.total(), fireAndForget ? 0 : 1);
+    QCOMPARE(restarts.count(), 0);
+}
+
+// However the renewal or the repeat fails, the caller hears the refusal and the user stays
+// signed in: the sign-up token is no part of the session.
+void TestApiPay::failedSignUpRenewalKeepsTheSession_data()
+{
+    QTest::addColumn<QString>("tokenEndpoint");
+    QTest::addColumn<int>("apiRequests");
+    QTest::newRow("token endpoint refuses the client") << "refuses" << 1;
+    QTest::newRow("token endpoint says 401 without a body") << "401" << 1;
+    QTest::newRow("token endpoint unreachable") << "unreachable" << 1;
+    QTest::newRow("new token refused as well") << "answers" << 2;
+}
+
+void TestApiPay::failedSignUpRenewalKeepsTheSession()
+{
+    QFETCH(QString, tokenEndpoint);
+    QFETCH(int, apiRequests);
+    Backend b;
+    b.store().setString(Keys::SimpleAuthToken, "old-signup");
+    b.api.on("POST", "/cards", Reply::json(R"({"errorType":401,"errorMessage":"expired"})"));
+    if (tokenEndpoint == "refuses")
+        b.auth.on("POST", "/oauth/token", Reply::json(R"({"error":"invalid_client"})", 401));
+    else if (tokenEndpoint == "401")
+        b.auth.on("POST", "/oauth/token", Reply::empty(401));
+    else if (tokenEndpoint == "unreachable")
+        b.auth.close();
+    else
+        b.auth.on("POST", "/oauth/token", Reply::json(R"({"access_token":"new-signup"})"));
+    QSignalSpy restarts(b.t->context, &AppContext::restartRequested);
+    Callbacks c;
+    ApiPay::request(b.ctx(), APIRouter::murvoAddCard("1001", "1234", "4600000000015", "u-1"), true, c.success(),
+                    c.failure());
+    QTRY_COMPARE(c.errors, 1);
+    QCOMPARE(c.error, QString("expired"));
+    QTest::qWait(20);
+    QCOMPARE(c.total(), 1);
+    QCOMPARE(b.api.requestCount(), apiRequests);
+    QCOMPARE(restarts.count(), 0);
+    QCOMPARE(b.store().text(Keys::AccessToken), QString("old-access"));
+    QCOMPARE(b.store().text(Keys::RefreshToken), QString("old-refresh"));
+    QCOMPARE(b.store().text(Keys::UserAccountId), QString("1001"));
+    for (const RecordedRequest &r : b.auth.requests())
+        QVERIFY(!r.body.contains("refresh_token"));
+}
+
+// Rejected together, a user-token call renews as before and the sign-up calls share one
+// new sign-up token.
+void TestApiPay::eachTokenHasItsOwnRenewal()
+{
+    Backend b;
+    b.store().setString(Keys::SimpleAuthToken, "old-signup");
+    b.api.onAny([](const RecordedRequest &r) {
+        const QByteArray auth = r.header("Authorization");
+        return auth == "Bearer new-access" || auth == "Bearer new-signup" ? Reply::json("[]")
+                                                                          : Reply::json(R"({"errorType":401})");
+    });
+    b.auth.onAny([](const RecordedRequest &r) {
+        return r.rawQuery.contains("grant_type=client_credentials")
+                   ? Reply::json(R"({"access_token":"new-signup"})").withDelay(50)
+                   : Reply::json(R"({"access_token":"new-access","refresh_token":"new-refresh"})").withDelay(50);
+    });
+    Callbacks c;
+    ApiPay::request(b.ctx(), APIRouter::murvoGetCards("1001"), true, c.success(), c.failure());
+    ApiPay::request(b.ctx(), APIRouter::murvoAddCard("1001", "1234", "4600000000015", "u-1"), true, c.success(),
+                    c.failure());
+    ApiPay::send(b.ctx(), APIRouter::murvoSendAccessCode("9161234567", "CREATE_CARD", "u-2"));
+    QTRY_COMPARE(c.successes, 2);
+    QTRY_COMPARE(b.api.requestCount(), 6);
+    QCOMPARE(c.errors, 0);
+    int clientGrants = 0;
+    int refreshGrants = 0;
+    for (const RecordedRequest &r : b.auth.requests()) {
+        clientGrants += r.rawQuery.contains("grant_type=client_credentials");
+        refreshGrants += r.body.startsWith("grant_type=refresh_token&refresh_token=old-refresh");
+    }
+    QCOMPARE(clientGrants, 1);
+    QCOMPARE(refreshGrants, 1);
+    QCOMPARE(b.store().text(Keys::SimpleAuthToken), QString("new-signup"));
+    QCOMPARE(b.store().text(Keys::AccessToken), QString("new-access"));
+    QCOMPARE(b.store().text(Keys::RefreshToken), QString("new-refresh"));
 }
 
 // The phone screen must tell "the backend said no" from "nothing came back".

@@ -7,21 +7,22 @@ access code, tab switches reported to the log server; a restart that asks for th
 three wrong codes, the two-minute lockout surviving a restart, and the unlock.
 """
 import sys
+import time
 import unittest
 
-from sandbox_app import SandboxAppCase
+from journey_steps import SandboxJourney, binaries
 
-SandboxAppCase.BINARY = sys.argv.pop(1) if len(sys.argv) > 1 else "murvo"
-SandboxAppCase.SANDBOX = sys.argv.pop(1) if len(sys.argv) > 1 else "murvo-sandbox"
+BINARY, SANDBOX = binaries()
 
 
-class Journey(SandboxAppCase):
+class Journey(SandboxJourney):
+    binary = BINARY
+    sandbox_binary = SANDBOX
+
     def test_journey(self):
         app = self.start()
-        self.sign_in(app)
-
         # A new access code, twice.
-        self.choose_code(app, "2580")
+        self.sign_in_with_new_code(app, "2580")
 
         # The tabs report themselves to the log server.
         for index in (1, 2, 3, 0):

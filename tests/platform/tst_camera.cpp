@@ -1,12 +1,10 @@
 #include "BarcodeRecognizer.h"
+#include "CodePicture.h"
 #include "StillImageCamera.h"
 
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
-
-#include <ZXing/BitMatrix.h>
-#include <ZXing/MultiFormatWriter.h>
 
 // The camera seam with the still-picture camera: real pictures of codes, written by the
 // same library the recogniser reads with, go through the real recogniser off the main
@@ -24,26 +22,6 @@ private slots:
 };
 
 namespace {
-
-// A picture of `text` as `format`, black on white with a quiet margin, grown so a camera
-// frame would hold it.
-QImage picture(ZXing::BarcodeFormat format, const std::string &text, int width, int height)
-{
-    const ZXing::BitMatrix bits = ZXing::MultiFormatWriter(format).setMargin(10).encode(text, width, height);
-    QImage image(bits.width(), bits.height(), QImage::Format_Grayscale8);
-    for (int y = 0; y < bits.height(); ++y) {
-        uchar *line = image.scanLine(y);
-        for (int x = 0; x < bits.width(); ++x)
-            line[x] = bits.get(x, y) ? 0 : 255;
-    }
-    // On a larger grey background, as a frame of the world would be.
-    QImage frame(image.width() + 200, image.height() + 200, QImage::Format_RGB32);
-    frame.fill(QColor(200, 200, 200));
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            frame.setPixel(x + 100, y + 100, qRgb(image.pixel(x, y) & 0xff, image.pixel(x, y) & 0xff, image.pixel(x, y) & 0xff));
-    return frame;
-}
 
 const QList<RecognisedCode::Type> chipTypes{RecognisedCode::Type::EAN8, RecognisedCode::Type::EAN13,
                                             RecognisedCode::Type::PDF417};
@@ -70,8 +48,8 @@ void TestCamera::recognisesGeneratedCodes()
     QSignalSpy seen(&camera, &Camera::codesRecognised);
     QVERIFY(camera.startCapture(chipTypes));
     const bool twoDimensional = format == int(ZXing::BarcodeFormat::PDF417);
-    QVERIFY(camera.play(picture(ZXing::BarcodeFormat(format), text.toStdString(), twoDimensional ? 400 : 300,
-                                twoDimensional ? 160 : 120)));
+    QVERIFY(camera.play(codePicture(ZXing::BarcodeFormat(format), text.toStdString(), twoDimensional ? 400 : 300,
+                                    twoDimensional ? 160 : 120)));
     // Read on the recogniser's thread; the report comes back to this one.
     QVERIFY(seen.wait(5000));
     const auto codes = seen.first().first().value<QList<RecognisedCode>>();
@@ -83,10 +61,10 @@ void TestCamera::recognisesGeneratedCodes()
 void TestCamera::onlyTheTypesAskedFor()
 {
     // A QR code is not a chip's code: the recogniser is not even asked to look for it.
-    const QImage qr = picture(ZXing::BarcodeFormat::QRCode, "4006381333931", 200, 200);
+    const QImage qr = codePicture(ZXing::BarcodeFormat::QRCode, "4006381333931", 200, 200);
     QVERIFY(BarcodeRecognizer::read(qr, chipTypes).isEmpty());
     QCOMPARE(BarcodeRecognizer::read(qr, {RecognisedCode::Type::Other}).size(), 0);
-    const QImage ean = picture(ZXing::BarcodeFormat::EAN13, "4006381333931", 300, 120);
+    const QImage ean = codePicture(ZXing::BarcodeFormat::EAN13, "4006381333931", 300, 120);
     QVERIFY(BarcodeRecognizer::read(ean, {RecognisedCode::Type::PDF417}).isEmpty());
     QCOMPARE(BarcodeRecognizer::read(ean, chipTypes).size(), 1);
 }
@@ -95,7 +73,7 @@ void TestCamera::nothingWithoutCapture()
 {
     StillImageCamera camera;
     QSignalSpy seen(&camera, &Camera::codesRecognised);
-    const QImage ean = picture(ZXing::BarcodeFormat::EAN13, "4006381333931", 300, 120);
+    const QImage ean = codePicture(ZXing::BarcodeFormat::EAN13, "4006381333931", 300, 120);
     QVERIFY(!camera.play(ean));
     QVERIFY(camera.startCapture(chipTypes));
     QVERIFY(camera.play(ean));

@@ -224,6 +224,25 @@ void LogAndFaultTest::smsCodesAreListed()
     QCOMPARE(listed.at(0).toObject().value(QStringLiteral("confirmationType")).toString(), QStringLiteral("CREATE_CARD"));
 }
 
+void LogAndFaultTest::chipsAreListedWithTheirLimits()
+{
+    SandboxFixture f;
+    const QJsonArray chips = f.http.get(f.api(QStringLiteral("/sandbox/cards?phone=9161234567"))).array();
+    QCOMPARE(chips.size(), f.sandbox.demoCardIds().size());
+    QCOMPARE(chips.size(), f.sandbox.cardsOf(QStringLiteral("9161234567")).size());
+    bool someLimit = false;
+    for (const QJsonValue &chip : chips) {
+        const QJsonObject o = chip.toObject();
+        QVERIFY(f.sandbox.demoCardIds().contains(o.value(QStringLiteral("id")).toString()));
+        QVERIFY(o.value(QStringLiteral("dayLimit")).isDouble());
+        QVERIFY(o.value(QStringLiteral("monthLimit")).isDouble());
+        someLimit = someLimit || o.value(QStringLiteral("dayLimit")).toDouble() > 0;
+    }
+    QVERIFY(someLimit); // the main band has its limits
+    QCOMPARE(f.http.get(f.api(QStringLiteral("/sandbox/cards?phone=9030000000"))).object().value(QStringLiteral("errorType")).toInt(),
+             404);
+}
+
 void LogAndFaultTest::configurationIsCompleteAndFresh()
 {
     SandboxFixture a;

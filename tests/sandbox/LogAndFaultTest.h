@@ -16,5 +16,6 @@ private slots:
     void faults_data();
     void faults();
     void smsCodesAreListed();
+    void chipsAreListedWithTheirLimits();
     void configurationIsCompleteAndFresh();
 };

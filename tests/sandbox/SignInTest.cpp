@@ -324,6 +324,26 @@ void SignInTest::expiredTokensAnswer401()
         QCOMPARE(f.http.get(cards, bearer(renewed.object().value(QStringLiteral("access_token")).toString())).status, 200);
 }
 
+// A sign-up token expires like any token, after its own lifetime; a new one works again.
+void SignInTest::signUpTokensLiveTheirLifetime()
+{
+    SandboxOptions options;
+    options.clientTokenLifetimeSecs = 120;
+    SandboxFixture f(options);
+    const HttpResult issued = f.http.send("POST", f.auth(QStringLiteral("/oauth/token?grant_type=client_credentials")), {},
+                                          basic(QStringLiteral("murvoApp"), f.config().murvoAppSecret));
+    QCOMPARE(issued.object().value(QStringLiteral("expires_in")).toInt(), 120);
+    const QString token = issued.object().value(QStringLiteral("access_token")).toString();
+    const QUrl lookup = f.api(QStringLiteral("/clientSpaces?mobilePhone=%1&projectId=murvo").arg(phone));
+    QCOMPARE(f.http.get(lookup, bearer(token)).status, 200);
+    f.now = f.now.addSecs(119);
+    QCOMPARE(f.http.get(lookup, bearer(token)).status, 200);
+    f.now = f.now.addSecs(2);
+    const HttpResult refused = f.http.get(lookup, bearer(token));
+    QCOMPARE(refused.object().value(QStringLiteral("errorType")).toInt(), 401);
+    QCOMPARE(f.http.get(lookup, bearer(f.clientToken())).status, 200);
+}
+
 void SignInTest::tokenKindMustFitTheEndpoint_data()
 {
     QTest::addColumn<QString>("token"); // "client", "user", "none", "garbage"

@@ -23,6 +23,7 @@ private slots:
     void refreshTokens();
     void expiredTokensAnswer401_data();
     void expiredTokensAnswer401();
+    void signUpTokensLiveTheirLifetime();
     void tokenKindMustFitTheEndpoint_data();
     void tokenKindMustFitTheEndpoint();
 };
