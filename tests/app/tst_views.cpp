@@ -69,9 +69,8 @@ void TestViews::welcomeScreenShowsItsOutletsAndMovesOn()
     v.api.on("GET", "/cards", Reply::json(R"({"errorType":3,"errorMessage":"нет"})"));
     v.delegate->didFinishLaunching();
     QVERIFY(v.show());
-    // While the session is checked only the spinner shows.
-    QVERIFY(!v.find("btnNext"));
-    QTRY_VERIFY(v.find("btnNext"));
+    // Nothing is stored: the welcome content shows while the session is checked.
+    QVERIFY(v.find("btnNext"));
     QVERIFY(v.find("label1"));
     QVERIFY(v.find("image"));
     QCOMPARE(v.find("label1")->property("text").toString(),

@@ -294,7 +294,11 @@ void TestCardsList::selectingRows()
     // The add row's button selects its row.
     QVERIFY(screen->tableView->cellAt<ButtonViewCell>(2)->btn->tap());
     QVERIFY(l.s->topAs<AddCard2ViewController>());
-    QTRY_COMPARE(l.b.events("btn click"), (QStringList{"to card info", "add card"}));
+    // Events reach the log server on connections of their own, in no fixed order.
+    QTRY_COMPARE(l.b.events("btn click").size(), 2);
+    QStringList clicks = l.b.events("btn click");
+    clicks.sort();
+    QCOMPARE(clicks, (QStringList{"add card", "to card info"}));
 }
 
 QTEST_MAIN(TestCardsList)

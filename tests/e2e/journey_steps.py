@@ -95,6 +95,19 @@ class SandboxJourney(unittest.TestCase):
             time.sleep(0.1)
         self.fail("no %s SMS code was sent" % kind)
 
+    def events(self, action):
+        return [e["quary"] for e in self.sandbox_get("/sandbox/events") if e["action"] == action]
+
+    def wait_events(self, action, wanted, timeout=10):
+        deadline = time.time() + timeout
+        got = set()
+        while time.time() < deadline:
+            got = set(self.events(action))
+            if wanted <= got:
+                return got
+            time.sleep(0.1)
+        self.fail("events %s never arrived; got %s" % (wanted, got))
+
     def type_code(self, app, digits):
         for d in digits:
             self.ok(app, "tap", outlet="btn" + d)

@@ -18,27 +18,27 @@ class CardSettings(test_cards.Cards):
     test_list_overview_and_filtered_history = None
 
     def open_settings(self, overview_row, page):
-        self.ok("select", table="tableView", row=overview_row)
+        self.ok(self.app, "select", table="tableView", row=overview_row)
         # The settings move to their tab on the main queue, after their own set-up.
-        self.ok("advance", ms=0)
-        return self.wait_top(page)
+        self.ok(self.app, "advance", ms=0)
+        return self.wait_top(self.app, page)
 
     def test_limits_rules_and_blocking(self):
-        self.sign_in()
+        self.sign_in_with_new_code(self.app)
         self.open_overview(0)
 
         # The limits tab from the spendings row: a day limit of 750 roubles.
         state = self.open_settings(1, "CardTabLimitsViewController")
         self.assertEqual(state["pagerTab"], 2)
-        self.wait_until(lambda: self.outlets()["dayLimit"]["text"] == "1000")
-        self.ok("delete", outlet="dayLimit", count=4)
+        self.wait_until(lambda: self.outlets(self.app)["dayLimit"]["text"] == "1000")
+        self.ok(self.app, "delete", outlet="dayLimit", count=4)
         # Typed with a leading zero: the field shows "750" once the backend's answer is in.
-        self.ok("type", outlet="dayLimit", text="0750")
-        self.ok("returnKey", outlet="dayLimit")
-        self.wait_until(lambda: self.outlets()["dayLimit"]["text"] == "750")
-        self.assertTrue(self.outlets()["btnDay"]["selected"])
-        self.ok("back")
-        self.wait_top("CardInfoViewController")
+        self.ok(self.app, "type", outlet="dayLimit", text="0750")
+        self.ok(self.app, "returnKey", outlet="dayLimit")
+        self.wait_until(lambda: self.outlets(self.app)["dayLimit"]["text"] == "750")
+        self.assertTrue(self.outlets(self.app)["btnDay"]["selected"])
+        self.ok(self.app, "back")
+        self.wait_top(self.app, "CardInfoViewController")
         spendings = self.wait_until(
             lambda: (lambda s: s if amount(s["labelTodayLimit"]["text"]) == 750 else None)(self.rows()[1]["outlets"]))
         today = amount(spendings["labelToday"]["text"])
@@ -48,16 +48,16 @@ class CardSettings(test_cards.Cards):
         self.open_settings(2, "CardTabAutoDepositesViewController")
         rules = self.wait_until(lambda: (lambda r: r if len(r) == 2 else None)(self.rows()))
         self.assertEqual(rules[0]["outlets"]["lblCard"]["text"], "Visa •••• 4242")
-        self.ok("select", table="tableView", row=1)
-        self.wait_top("AddDepositeViewController")
-        self.ok("type", table="tableView", row=0, outlet="minBalance", text="300")
-        self.ok("type", table="tableView", row=0, outlet="depositeVal", text="700")
+        self.ok(self.app, "select", table="tableView", row=1)
+        self.wait_top(self.app, "AddDepositeViewController")
+        self.ok(self.app, "type", table="tableView", row=0, outlet="minBalance", text="300")
+        self.ok(self.app, "type", table="tableView", row=0, outlet="depositeVal", text="700")
         form = self.rows()
         mir = next(i for i, r in enumerate(form) if r["cell"] == "SavedViewCell"
                    and r["outlets"]["cardName"]["text"] == "МИР •••• 1881")
-        self.ok("select", table="tableView", row=mir)
-        self.ok("select", table="tableView", row=len(form) - 1)
-        self.wait_top("CardTabAutoDepositesViewController")
+        self.ok(self.app, "select", table="tableView", row=mir)
+        self.ok(self.app, "select", table="tableView", row=len(form) - 1)
+        self.wait_top(self.app, "CardTabAutoDepositesViewController")
         rules = self.wait_until(lambda: (lambda r: r if len(r) == 3 else None)(self.rows()))
         added = rules[1]["outlets"]
         self.assertEqual(added["lblCard"]["text"], "МИР •••• 1881")
@@ -67,13 +67,13 @@ class CardSettings(test_cards.Cards):
         self.assertFalse(added["btnActive"]["selected"])
 
         # Blocking from the status tab, after the warning: back in the list, blocked.
-        self.ok("pagerTab", index=0)
-        self.wait_top("CardTabStatusViewController")
-        self.ok("select", table="tableView", row=3)
+        self.ok(self.app, "pagerTab", index=0)
+        self.wait_top(self.app, "CardTabStatusViewController")
+        self.ok(self.app, "select", table="tableView", row=3)
         alert = self.app.wait_for(lambda s: "alert" in s, 10)["alert"]
         self.assertEqual(alert["title"], "Эта операция необратима!")
-        self.ok("alert", button="Заблокировать")
-        state = self.wait_top("CardsViewController")
+        self.ok(self.app, "alert", button="Заблокировать")
+        state = self.wait_top(self.app, "CardsViewController")
         self.assertIn("Карта была заблокирована", state["toasts"])
         band = self.wait_until(lambda: (lambda r: r if r and r[0]["outlets"]["imageNfcCheap"]["imageName"] == "cardBlock"
                                         else None)(self.rows()))[0]["outlets"]

@@ -115,8 +115,9 @@ void TestShell::goodSessionOpensTheTabsUnderTheAccessCode()
     QCOMPARE(a.ctx().store().flag(Keys::NeedSendCardsCount), true);
 
     QTRY_VERIFY(qobject_cast<MyUITabBarController *>(a.root()));
-    QCOMPARE(a.api.last().target, QByteArray("/cards?clientSpaceId=1001"));
-    QCOMPARE(a.api.last().header("Authorization"), QByteArray("Bearer tok"));
+    // The check goes first; the chips tab under the code loads its own data after it.
+    QCOMPARE(a.api.requests().first().target, QByteArray("/cards?clientSpaceId=1001"));
+    QCOMPARE(a.api.requests().first().header("Authorization"), QByteArray("Bearer tok"));
     auto *tabs = qobject_cast<MyUITabBarController *>(a.root());
     QCOMPARE(tabs->viewControllers().size(), 4);
     // The access-code screen covers the tabs, which are already built underneath.
@@ -188,7 +189,9 @@ void TestShell::requestsWaitForTheFirstFrame()
     QCOMPARE(a.api.requests().size(), 0);
     QCOMPARE(a.logs.requests().size(), 0);
     a.ctx().releaseRequests();
-    QTRY_COMPARE(a.events(), (QStringList{"first start app/", "error/checkAuthorizationToken: Other error!"}));
+    QTRY_COMPARE(a.events().size(), 2);
+    QVERIFY(a.events().contains("first start app/"));
+    QVERIFY(a.events().contains("error/checkAuthorizationToken: Other error!"));
     QCOMPARE(a.api.requests().size(), 1);
 }
 
