@@ -16,7 +16,7 @@
 namespace {
 const QString inputCellId = QStringLiteral("cellAddDeposite");
 const QString savedCellId = QStringLiteral("cellSavedCard");
-const QString buttonCellId = QStringLiteral("cellButton");
+const QString formButtonCellId = QStringLiteral("cellButton");
 
 // An amount of a rule as a whole number of roubles, the fraction dropped.
 QString wholeRoubles(float value)
@@ -65,7 +65,7 @@ void AddDepositeViewController::viewDidLoad()
     }
     tableView->registerCell<AddDepositeViewCell>(inputCellId);
     tableView->registerCell<SavedViewCell>(savedCellId);
-    tableView->registerCell<ButtonViewCell>(buttonCellId);
+    tableView->registerCell<ButtonViewCell>(formButtonCellId);
     tableView->setShowsSeparators(false);
     tableView->setDataSource(this);
     tableView->reloadData();
@@ -89,7 +89,7 @@ TableViewCell *AddDepositeViewController::cellForRow(TableView *table, int row)
         setToggleSelected(cell->btnSelect, ToggleKind::Radio, currentTemplate == row - 1);
         return cell;
     }
-    auto *cell = table->dequeueReusableCell<ButtonViewCell>(buttonCellId, row);
+    auto *cell = table->dequeueReusableCell<ButtonViewCell>(formButtonCellId, row);
     cell->btn->setTitle(QStringLiteral("Дальше"));
     return cell;
 }

@@ -19,7 +19,7 @@
 #include <algorithm>
 
 namespace {
-const QString cardCellId = QStringLiteral("cellCard");
+const QString overviewCardCellId = QStringLiteral("cellCard");
 const QString spendingsCellId = QStringLiteral("cellSpendings");
 const QString autoCellId = QStringLiteral("cellAuto");
 const QString lastCellId = QStringLiteral("cellLastTr");
@@ -44,7 +44,7 @@ CardInfoViewController::CardInfoViewController(AppContext &context, QObject *par
 void CardInfoViewController::viewDidLoad()
 {
     refreshTitle();
-    tableView->registerCell<CardInfoViewCell>(cardCellId);
+    tableView->registerCell<CardInfoViewCell>(overviewCardCellId);
     tableView->registerCell<SpendingsViewCell>(spendingsCellId);
     tableView->registerCell<AutoPayViewCell>(autoCellId);
     tableView->registerCell<LastTrViewCell>(lastCellId);
@@ -151,7 +151,7 @@ TableViewCell *CardInfoViewController::cellForRow(TableView *table, int row)
 {
     switch (row) {
     case CardRow: {
-        auto *cell = table->dequeueReusableCell<CardInfoViewCell>(cardCellId, row);
+        auto *cell = table->dequeueReusableCell<CardInfoViewCell>(overviewCardCellId, row);
         if (card) {
             cell->lblBalance->setText(balanceText(card->balance));
             cell->lblNumber->setText(QStringLiteral("Номер: ") + formatCardNumber(card->id));

@@ -16,7 +16,7 @@
 
 namespace {
 const QString ruleCellId = QStringLiteral("cellDeposite");
-const QString buttonCellId = QStringLiteral("cellButton");
+const QString addRuleCellId = QStringLiteral("cellButton");
 const QString noSavedCard = QStringLiteral("У Вас нет ни одной привязанной карты.");
 
 void click(AppContext &ctx, const QString &query)
@@ -50,7 +50,7 @@ CardTabAutoDepositesViewController::CardTabAutoDepositesViewController(AppContex
 void CardTabAutoDepositesViewController::viewDidLoad()
 {
     tableView->registerCell<AutoDepositeTableViewCell>(ruleCellId);
-    tableView->registerCell<ButtonViewCell>(buttonCellId);
+    tableView->registerCell<ButtonViewCell>(addRuleCellId);
     tableView->setShowsSeparators(false);
     tableView->setDataSource(this);
 }
@@ -121,7 +121,7 @@ void CardTabAutoDepositesViewController::loadRules()
 TableViewCell *CardTabAutoDepositesViewController::cellForRow(TableView *table, int row)
 {
     if (row >= depositeItems.size()) {
-        auto *cell = table->dequeueReusableCell<ButtonViewCell>(buttonCellId, row);
+        auto *cell = table->dequeueReusableCell<ButtonViewCell>(addRuleCellId, row);
         cell->btn->setTitle(QStringLiteral("Добавить автопополнение"));
         return cell;
     }

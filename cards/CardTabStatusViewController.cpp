@@ -16,7 +16,7 @@
 
 namespace {
 const QString infoCellId = QStringLiteral("cellCardInfo");
-const QString buttonCellId = QStringLiteral("cellButton");
+const QString actionCellId = QStringLiteral("cellButton");
 const QString blockTitle = QStringLiteral("Заблокировать");
 const QColor blockedColor(Qt::red);
 
@@ -52,7 +52,7 @@ CardTabStatusViewController::CardTabStatusViewController(AppContext &context, QO
 void CardTabStatusViewController::viewDidLoad()
 {
     tableView->registerCell<CardInfoTableViewCell>(infoCellId);
-    tableView->registerCell<Button2ViewCell>(buttonCellId);
+    tableView->registerCell<Button2ViewCell>(actionCellId);
     tableView->setShowsSeparators(false);
     tableView->setDataSource(this);
     tableView->reloadData();
@@ -83,7 +83,7 @@ TableViewCell *CardTabStatusViewController::cellForRow(TableView *table, int row
         }
         return cell;
     }
-    auto *cell = table->dequeueReusableCell<Button2ViewCell>(buttonCellId, row);
+    auto *cell = table->dequeueReusableCell<Button2ViewCell>(actionCellId, row);
     const ActionRow action = actionRow(row);
     const bool disabled = blocked && action.blockedImage;
     cell->labelText->setText(QString::fromUtf16(action.text));
