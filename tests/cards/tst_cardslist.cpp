@@ -212,11 +212,11 @@ void TestCardsList::reportsOncePerStartAfterTheFirstList()
     l.t->notifyBecameActive();
     QTRY_COMPARE(screen->phase(), CardsViewController::Phase::List);
     QVERIFY(!l.t->store().flag(Keys::NeedSendCardsCount));
-    QTRY_COMPARE(l.b.events("installId info").size(), 1);
-    QCOMPARE(l.b.events("cards count info"), QStringList{"2"});
-    QCOMPARE(l.b.events("mobile info"), QStringList{"+79161234567"});
-    QCOMPARE(l.b.events("fio info"), QStringList{"Иванова Анна Сергеевна"});
-    QCOMPARE(l.b.events("installId info"), QStringList{getAppID(l.t->store())});
+    // Each event travels on a connection of its own: they arrive in no fixed order.
+    QTRY_COMPARE(l.b.events("cards count info"), QStringList{"2"});
+    QTRY_COMPARE(l.b.events("mobile info"), QStringList{"+79161234567"});
+    QTRY_COMPARE(l.b.events("fio info"), QStringList{"Иванова Анна Сергеевна"});
+    QTRY_COMPARE(l.b.events("installId info"), QStringList{getAppID(l.t->store())});
     // Later loads of this run send none of them.
     l.t->notifyBecameActive();
     QTRY_COMPARE(l.b.requests("GET", "/cards").size(), 3);

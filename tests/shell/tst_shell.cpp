@@ -126,7 +126,9 @@ void TestShell::goodSessionOpensTheTabsUnderTheAccessCode()
     QVERIFY(cover->isOverCurrentContext());
     QCOMPARE(cover->topViewController()->className(), QString("PassCodeViewController"));
     QCOMPARE(a.window()->topViewController()->className(), QString("PassCodeViewController"));
-    QTRY_COMPARE(a.events(), QStringList{"first start app/"});
+    // The chips tab under the code reports its own events as well.
+    QTRY_VERIFY(a.events().contains("first start app/"));
+    QCOMPARE(a.events().count("first start app/"), 1);
 }
 
 void TestShell::errorTextLeavesTheWelcomeContent()
