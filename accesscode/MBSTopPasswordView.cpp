@@ -213,6 +213,7 @@ void MBSTopPasswordView::checkPassword()
     const QStringList typed = m_confirmationValues;
     m_context.workRunner().run(this, [this, record, typed] {
         const bool matches = PasswordHash::verify(record, typed);
+        PasswordHash::releaseThreadState();
         return [this, record, typed, matches] {
             // Only the entry that was sent off is judged by this answer.
             if (m_viewState == ViewState::validatePassword && m_passwordValues == record

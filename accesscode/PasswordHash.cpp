@@ -1,10 +1,13 @@
 #include "PasswordHash.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QThread>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRandomGenerator>
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 namespace {
@@ -78,4 +81,11 @@ bool PasswordHash::constantTimeEqual(const QByteArray &a, const QByteArray &b)
     for (qsizetype i = 0; i < a.size(); ++i)
         diff |= static_cast<unsigned char>(a[i] ^ b[i]);
     return diff == 0;
+}
+
+void PasswordHash::releaseThreadState()
+{
+    // The main thread keeps its state: its TLS connections use it all along.
+    if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread())
+        OPENSSL_thread_stop();
 }

@@ -20,6 +20,9 @@ public:
     static bool isRecord(const QStringList &record);
     // Whether `typed` is the code `record` was made from; false for any malformed record.
     static bool verify(const QStringList &record, const QStringList &typed);
+    // A derivation leaves OpenSSL's per-thread state behind; a worker thread lets it go
+    // before it returns to its pool, where it could outlive the program's end.
+    static void releaseThreadState();
 
 private:
     struct Parts {

@@ -22,6 +22,7 @@ void saveStoredPassword(AppContext &context, const QStringList &values)
 {
     context.workRunner().run(&context, [&context, values] {
         const QStringList record = PasswordHash::make(values);
+        PasswordHash::releaseThreadState();
         return [&context, record] { context.store().setStringList(MBSUserAuthetication::done, record); };
     });
 }
