@@ -7,6 +7,9 @@
 BodySizeLimit::BodySizeLimit(QNetworkReply *reply, qint64 maxBytes)
     : QObject(reply), m_reply(reply), m_maxBytes(maxBytes)
 {
+    // Qt keeps reading into the reply's buffer while the main thread is busy; a bounded
+    // buffer holds the transfer back instead, so a loaded machine cannot outrun the check.
+    reply->setReadBufferSize(maxBytes + 1);
     // The announced length is known with the headers, before any of the body is kept.
     connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
         check(m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());

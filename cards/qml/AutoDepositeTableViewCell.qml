@@ -24,41 +24,45 @@ Item {
         border.width: 1
         border.color: "#14000000"
 
-        RowLayout {
+        // The switch sits beside the card's name, so the figures below get the whole width.
+        ColumnLayout {
             id: content
             anchors.fill: parent
             anchors.margins: Theme.margin
-            spacing: 12
-            GridLayout {
+            spacing: 4
+            RowLayout {
                 Layout.fillWidth: true
-                columns: 2
-                columnSpacing: 12
-                rowSpacing: 4
+                spacing: 12
                 OutletLabel {
                     outlet: row.cell.lblCard
-                    Layout.columnSpan: 2
                     Layout.fillWidth: true
                     font.pixelSize: 17
                     font.bold: true
                     elide: Text.ElideRight
                 }
-                Label { text: "Если баланс ниже, ₽"; color: Theme.secondaryText; font.pixelSize: 13 }
-                OutletLabel { outlet: row.cell.lblBalanceMin; font.pixelSize: 15 }
-                Label { text: "Пополнить на, ₽"; color: Theme.secondaryText; font.pixelSize: 13 }
-                OutletLabel { outlet: row.cell.lblDeposite; font.pixelSize: 15 }
-                Label { text: "Последнее пополнение"; color: Theme.secondaryText; font.pixelSize: 13 }
-                OutletLabel { outlet: row.cell.lblLastDeposite; font.pixelSize: 15 }
+                OutletButton {
+                    outlet: row.cell.btnActive
+                    Layout.preferredWidth: 72
+                    Layout.preferredHeight: Theme.touchTarget
+                    leftPadding: 4
+                    rightPadding: 4
+                    icon.width: 48
+                    icon.height: 26
+                    flat: true
+                    Accessible.name: row.cell.btnActive.selected ? "Включено" : "Выключено"
+                }
             }
-            OutletButton {
-                outlet: row.cell.btnActive
-                Layout.preferredWidth: 72
-                Layout.preferredHeight: Theme.touchTarget
-                leftPadding: 4
-                rightPadding: 4
-                icon.width: 48
-                icon.height: 26
-                flat: true
-                Accessible.name: row.cell.btnActive.selected ? "Включено" : "Выключено"
+            GridLayout {
+                Layout.fillWidth: true
+                columns: 2
+                columnSpacing: 12
+                rowSpacing: 4
+                Label { text: "Если баланс ниже, ₽"; color: Theme.secondaryText; font.pixelSize: 13 }
+                OutletLabel { outlet: row.cell.lblBalanceMin; font.pixelSize: 15; Layout.fillWidth: true; elide: Text.ElideRight }
+                Label { text: "Пополнить на, ₽"; color: Theme.secondaryText; font.pixelSize: 13 }
+                OutletLabel { outlet: row.cell.lblDeposite; font.pixelSize: 15; Layout.fillWidth: true; elide: Text.ElideRight }
+                Label { text: "Последнее пополнение"; color: Theme.secondaryText; font.pixelSize: 13 }
+                OutletLabel { outlet: row.cell.lblLastDeposite; font.pixelSize: 15; Layout.fillWidth: true; elide: Text.ElideRight }
             }
         }
     }

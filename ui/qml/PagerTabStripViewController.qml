@@ -35,6 +35,9 @@ Item {
                         font.bold: pager.controller.buttonBarItemFontBold
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
+                        // A long title shrinks a little to fit its third of a phone's width.
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPixelSize: 11
                         elide: Text.ElideRight
                     }
                     background: Rectangle { color: stripButton.down ? Theme.highlight : "transparent" }
