@@ -124,7 +124,9 @@ int main(int argc, char *argv[])
         config = std::get<Config>(loaded);
     } else {
         sandbox = std::make_unique<Sandbox>();
-        if (!sandbox->start())
+        SandboxOptions options;
+        options.certificateOnWorker = true;
+        if (!sandbox->start(options))
             return fail(QStringLiteral("the embedded sandbox did not start: %1").arg(sandbox->errorString()));
         config = sandbox->clientConfig();
         std::printf("Running on the embedded sandbox backend (demo data).\n"
@@ -156,6 +158,11 @@ int main(int argc, char *argv[])
     // The first frame comes before any connection or TLS set-up (the window releases the
     // requests made until then); a window that is never drawn lets them go after a second.
     context.holdRequestsUntilFirstFrame();
+    if (sandbox) {
+        // The sandbox's log certificate is made on a worker while the window loads; it is
+        // nearly always there by the first frame, and requests wait for it otherwise.
+        context.beforeReleasingRequests([&context, &sandbox] { context.setLogCertificatePem(sandbox->finishTls()); });
+    }
     QTimer::singleShot(1000, &app, [&context] {
         if (context.holdsRequests())
             context.releaseRequests();

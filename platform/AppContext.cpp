@@ -58,6 +58,8 @@ void resetSession(AppContext &context, bool restart)
 void AppContext::releaseRequests()
 {
     m_holdingRequests = false;
+    if (auto step = std::exchange(m_beforeRelease, {}))
+        step();
     auto held = std::exchange(m_heldRequests, {});
     for (auto &send : held)
         send();

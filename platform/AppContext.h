@@ -33,6 +33,8 @@ public:
     SettingsStore &store() const { return *m_store; }
     const DeviceInfo &device() const { return m_device; }
     void setDevice(DeviceInfo device) { m_device = std::move(device); }
+    // The log server's certificate, when it becomes known only after start-up.
+    void setLogCertificatePem(const QByteArray &pem) { m_config.logCertificatePem = pem; }
 
     // The device's time zone and locale; tests fix them.
     QTimeZone timeZone() const { return m_timeZone; }
@@ -74,6 +76,9 @@ public:
     // Requests made before the window's first frame wait for it, so the frame never waits
     // for a connection or TLS set-up; they then go out in the order they were made.
     void holdRequestsUntilFirstFrame() { m_holdingRequests = true; }
+    // Runs once, right before the held requests go out: the last step of a set-up that
+    // ran alongside the first frame (the embedded sandbox's certificate).
+    void beforeReleasingRequests(std::function<void()> step) { m_beforeRelease = std::move(step); }
     bool holdsRequests() const { return m_holdingRequests; }
     void holdRequest(std::function<void()> send) { m_heldRequests.push_back(std::move(send)); }
     void releaseRequests();
@@ -109,6 +114,7 @@ private:
     int m_endedSessions = 0;
     bool m_holdingRequests = false;
     std::vector<std::function<void()>> m_heldRequests;
+    std::function<void()> m_beforeRelease;
     std::unique_ptr<Haptics> m_haptics;
     std::unique_ptr<Biometrics> m_biometrics;
     std::unique_ptr<BackgroundTasks> m_backgroundTasks;

@@ -4,6 +4,7 @@
 #include "SandboxLogging.h"
 
 #include <QPointer>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -12,12 +13,10 @@ LoopbackHttpServer::LoopbackHttpServer(const QString &name, FaultSwitches *fault
 {
 }
 
-bool LoopbackHttpServer::listenOn(const QHostAddress &address, quint16 port)
+void LoopbackHttpServer::serve(QTcpServer *listener)
 {
-    if (!address.isLoopback())
-        return false;
-    m_port = listen(address, port);
-    return m_port != 0;
+    listener->setParent(this);
+    bind(listener);
 }
 
 bool LoopbackHttpServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)

@@ -21,9 +21,9 @@ public:
     LoopbackHttpServer(const QString &name, FaultSwitches *faults, QObject *parent = nullptr);
 
     void setHandler(Handler handler) { m_handler = std::move(handler); }
-    // Listens on `address` (which must be a loopback address); port 0 = a free one.
-    bool listenOn(const QHostAddress &address, quint16 port);
-    quint16 port() const { return m_port; }
+    // Serves the connections of `listener` (listening on a loopback address), which it
+    // takes over. A TLS listener (QSslServer) hands over encrypted connections.
+    void serve(QTcpServer *listener);
 
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
@@ -35,5 +35,4 @@ private:
     QString m_name;
     FaultSwitches *m_faults;
     Handler m_handler;
-    quint16 m_port = 0;
 };

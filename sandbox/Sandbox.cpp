@@ -22,10 +22,24 @@
 
 #include "WireFormat.h"
 
+#include <QSslConfiguration>
+#include <QSslServer>
+#include <QTcpServer>
+
+#include <unistd.h>
+#include <future>
+
+struct CertificateOutcome {
+    std::optional<SelfSignedCertificate> certificate;
+    QString error;
+};
+
 struct SandboxParts {
     SandboxOptions options;
     Config config;
-    SelfSignedCertificate certificate;
+    std::optional<SelfSignedCertificate> certificate; // none until made (its type loads the TLS backend)
+    // The certificate being made on a worker (certificateOnWorker), until finishTls().
+    std::future<CertificateOutcome> pendingCertificate;
     quint64 demoAccountId = 0;
     QStringList demoCardIds;
 
@@ -44,7 +58,12 @@ struct SandboxParts {
     std::unique_ptr<AccountEndpoints> accounts;
     std::unique_ptr<ControlEndpoints> controls;
 
-    // Owned by the Sandbox object as its children.
+    // Owned by the Sandbox object as its children. The listening sockets are made by
+    // start(); the HTTP servers, which load Qt's TLS backend as soon as one is made, take
+    // them over once the certificate is there.
+    QTcpServer *apiListener = nullptr;
+    QTcpServer *authListener = nullptr;
+    QTcpServer *logListener = nullptr;
     FaultSwitches *faults = nullptr;
     LoopbackHttpServer *apiServer = nullptr;
     LoopbackHttpServer *authServer = nullptr;
@@ -60,6 +79,42 @@ QUrl baseUrl(const QString &scheme, const QHostAddress &address, quint16 port)
     url.setHost(address.toString());
     url.setPort(port);
     return url;
+}
+
+CertificateOutcome makeLogCertificate()
+{
+    CertificateOutcome out;
+    out.certificate = SelfSignedCertificate::generate(
+        {QStringLiteral("localhost")}, {QHostAddress(QHostAddress::LocalHost), QHostAddress(QHostAddress::LocalHostIPv6)}, 30,
+        &out.error);
+    return out;
+}
+
+void checkConfig(const Config &config)
+{
+    const QString problem = config.validate(QStringLiteral("sandbox"));
+    if (!problem.isEmpty())
+        qCWarning(lcSandbox) << "generated configuration is not valid:" << problem;
+}
+
+// A TLS listener on the socket of a plain one (its backlog included): the plain one
+// could be made before Qt's TLS backend was loaded.
+QSslServer *tlsListenerFrom(QTcpServer *plain, const SelfSignedCertificate &certificate, QObject *parent)
+{
+    QSslConfiguration tls;
+    tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+    tls.setLocalCertificate(certificate.certificate);
+    tls.setPrivateKey(certificate.privateKey);
+    auto *server = new QSslServer(parent);
+    server->setSslConfiguration(tls);
+    const int fd = ::dup(int(plain->socketDescriptor()));
+    if (fd < 0 || !server->setSocketDescriptor(fd)) {
+        if (fd >= 0)
+            ::close(fd);
+        delete server;
+        return nullptr;
+    }
+    return server;
 }
 
 QUrl withPath(const QUrl &base, const QString &path)
@@ -95,51 +150,47 @@ bool Sandbox::start(const SandboxOptions &options)
         m_error = QStringLiteral("the sandbox listens on loopback addresses only, not %1").arg(options.address.toString());
         return false;
     }
-    QString certError;
-    auto certificate = SelfSignedCertificate::generate({QStringLiteral("localhost")},
-                                                       {QHostAddress(QHostAddress::LocalHost), QHostAddress(QHostAddress::LocalHostIPv6)},
-                                                       30, &certError);
-    if (!certificate) {
-        m_error = QStringLiteral("cannot make the log server's certificate: %1").arg(certError);
-        return false;
-    }
-
     auto parts = std::make_unique<SandboxParts>();
     parts->options = options;
     if (!parts->options.clock)
         parts->options.clock = [] { return QDateTime::currentDateTime(); };
-    parts->certificate = *certificate;
     parts->faults = new FaultSwitches(this);
-    parts->apiServer = new LoopbackHttpServer(QStringLiteral("api"), parts->faults, this);
-    parts->authServer = new LoopbackHttpServer(QStringLiteral("auth"), parts->faults, this);
-    parts->logServer = new LoopbackHttpServer(QStringLiteral("log"), parts->faults, this);
-    parts->logServer->sslSetup(certificate->certificate, certificate->privateKey);
-
     const struct {
-        LoopbackHttpServer *server;
+        QTcpServer **listener;
         quint16 port;
         const char *name;
-    } listeners[] = {{parts->apiServer, options.apiPort, "application"},
-                     {parts->authServer, options.authPort, "authorization"},
-                     {parts->logServer, options.logPort, "log"}};
+    } listeners[] = {{&parts->apiListener, options.apiPort, "application"},
+                     {&parts->authListener, options.authPort, "authorization"},
+                     {&parts->logListener, options.logPort, "log"}};
     for (const auto &l : listeners) {
-        if (!l.server->listenOn(options.address, l.port)) {
+        *l.listener = new QTcpServer(this);
+        if (!(*l.listener)->listen(options.address, l.port)) {
             m_error = QStringLiteral("the %1 server cannot listen on %2 port %3")
                           .arg(QLatin1String(l.name), options.address.toString())
                           .arg(l.port);
-            delete parts->apiServer;
-            delete parts->authServer;
-            delete parts->logServer;
+            delete parts->apiListener;
+            delete parts->authListener;
+            delete parts->logListener;
             delete parts->faults;
             return false;
         }
+        // Connections wait in the backlog until their server is there.
+        (*l.listener)->pauseAccepting();
     }
+    // OpenSSL's first use and Qt's TLS backend cost several milliseconds: a worker can
+    // take them while the caller goes on.
+    const bool onWorker = options.certificateOnWorker;
+    parts->pendingCertificate = std::async(onWorker ? std::launch::async : std::launch::deferred, [this, onWorker] {
+        CertificateOutcome outcome = makeLogCertificate();
+        if (onWorker)
+            QMetaObject::invokeMethod(this, [this] { finishTls(); }, Qt::QueuedConnection);
+        return outcome;
+    });
 
     Config &c = parts->config;
-    c.apiBaseUrl = baseUrl(QStringLiteral("http"), options.address, parts->apiServer->port());
-    c.authBaseUrl = baseUrl(QStringLiteral("http"), options.address, parts->authServer->port());
-    c.logBaseUrl = baseUrl(QStringLiteral("https"), options.address, parts->logServer->port());
-    c.logCertificatePem = certificate->certificate.toPem();
+    c.apiBaseUrl = baseUrl(QStringLiteral("http"), options.address, parts->apiListener->serverPort());
+    c.authBaseUrl = baseUrl(QStringLiteral("http"), options.address, parts->authListener->serverPort());
+    c.logBaseUrl = baseUrl(QStringLiteral("https"), options.address, parts->logListener->serverPort());
     c.murvoUserSecret = SandboxSecrets::password(8);
     c.murvoAppSecret = SandboxSecrets::password(10);
     c.logsPassword = SandboxSecrets::password(14);
@@ -153,9 +204,6 @@ bool Sandbox::start(const SandboxOptions &options)
     c.murvoTel = QStringLiteral("+78005550102");
     c.murvoMail = QStringLiteral("help@murvo.example");
     c.storeUrl = withPath(c.apiBaseUrl, QStringLiteral("/sandbox/pages/store"));
-    const QString problem = c.validate(QStringLiteral("sandbox"));
-    if (!problem.isEmpty())
-        qCWarning(lcSandbox) << "generated configuration is not valid:" << problem;
 
     const auto clock = parts->options.clock;
     parts->state = std::make_unique<BackendState>(clock, options.timeZone);
@@ -187,21 +235,59 @@ bool Sandbox::start(const SandboxOptions &options)
     parts->accounts->addRoutes(routes);
     parts->controls->addRoutes(routes);
 
-    SandboxParts *p = parts.get();
-    p->apiServer->setHandler([p](const SandboxRequest &r) { return p->api->handle(r); });
-    p->authServer->setHandler([p](const SandboxRequest &r) { return p->auth->handle(r); });
-    p->logServer->setHandler([p](const SandboxRequest &r) { return p->log->handle(r); });
-
     if (options.demoData) {
-        p->demoAccountId = seedDemoData(*p->state, options.demoPhone);
-        for (const CardRecord &card : p->state->cards)
-            p->demoCardIds << card.id;
+        parts->demoAccountId = seedDemoData(*parts->state, options.demoPhone);
+        for (const CardRecord &card : parts->state->cards)
+            parts->demoCardIds << card.id;
     }
     m_parts = std::move(parts);
     m_error.clear();
+    if (!onWorker && finishTls().isEmpty()) {
+        const QString error = m_error;
+        stop();
+        m_error = error;
+        return false;
+    }
     qCInfo(lcSandbox).noquote() << "sandbox: application server" << c.apiBaseUrl.toString() << "authorization server"
                                 << c.authBaseUrl.toString() << "log server" << c.logBaseUrl.toString();
     return true;
+}
+
+QByteArray Sandbox::finishTls()
+{
+    if (!m_parts)
+        return {};
+    SandboxParts &p = *m_parts;
+    if (!p.pendingCertificate.valid())
+        return p.config.logCertificatePem;
+    const CertificateOutcome outcome = p.pendingCertificate.get();
+
+    const auto serve = [this, &p](const QString &name, QTcpServer *&listener, auto handle) {
+        auto *server = new LoopbackHttpServer(name, p.faults, this);
+        server->setHandler(handle);
+        server->serve(std::exchange(listener, nullptr));
+        return server;
+    };
+    SandboxParts *parts = &p;
+    p.apiServer = serve(QStringLiteral("api"), p.apiListener, [parts](const SandboxRequest &r) { return parts->api->handle(r); });
+    p.authServer = serve(QStringLiteral("auth"), p.authListener, [parts](const SandboxRequest &r) { return parts->auth->handle(r); });
+    QTcpServer *tlsListener = outcome.certificate ? tlsListenerFrom(p.logListener, *outcome.certificate, this) : nullptr;
+    delete std::exchange(p.logListener, nullptr);
+    p.apiServer->servers().constFirst()->resumeAccepting();
+    p.authServer->servers().constFirst()->resumeAccepting();
+    if (!tlsListener) {
+        // Without TLS the log server's port stays closed: a client fails at once rather
+        // than waiting for an answer that cannot come.
+        m_error = outcome.certificate ? QStringLiteral("the log server cannot take over its socket")
+                                      : QStringLiteral("cannot make the log server's certificate: %1").arg(outcome.error);
+        qCWarning(lcSandbox).noquote() << m_error;
+        return {};
+    }
+    p.logServer = serve(QStringLiteral("log"), tlsListener, [parts](const SandboxRequest &r) { return parts->log->handle(r); });
+    p.certificate = outcome.certificate;
+    p.config.logCertificatePem = outcome.certificate->certificate.toPem();
+    checkConfig(p.config);
+    return p.config.logCertificatePem;
 }
 
 void Sandbox::stop()
@@ -212,6 +298,9 @@ void Sandbox::stop()
     delete m_parts->apiServer;
     delete m_parts->authServer;
     delete m_parts->logServer;
+    delete m_parts->apiListener;
+    delete m_parts->authListener;
+    delete m_parts->logListener;
     delete m_parts->faults;
     m_parts.reset();
 }
@@ -238,7 +327,7 @@ QUrl Sandbox::logBaseUrl() const
 
 QSslCertificate Sandbox::logCertificate() const
 {
-    return m_parts ? m_parts->certificate.certificate : QSslCertificate();
+    return m_parts && m_parts->certificate ? m_parts->certificate->certificate : QSslCertificate();
 }
 
 QString Sandbox::demoPhone() const

@@ -48,6 +48,12 @@ public:
     bool isRunning() const;
     QString errorString() const { return m_error; }
 
+    // With `certificateOnWorker`: waits for the log server's certificate if it is still
+    // being made, puts it in place and returns it as PEM (also in clientConfig() from then
+    // on); empty, with errorString(), when it could not be made. Runs by itself on this
+    // thread's event loop once the worker is done. Without the option it just returns the PEM.
+    QByteArray finishTls();
+
     // The client configuration that matches this sandbox (servers, secrets, state,
     // trusted log certificate, and loopback pages for the other addresses).
     Config clientConfig() const;

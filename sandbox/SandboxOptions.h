@@ -24,4 +24,10 @@ struct SandboxOptions {
     std::function<QDateTime()> clock;
     // Zone in which timestamps are written and days are counted; defaults to the system zone.
     QTimeZone timeZone = QTimeZone::systemTimeZone();
+
+    // Make the log server's certificate on a worker thread instead of in start(): start()
+    // returns without waiting for OpenSSL, the log server accepts connections once the
+    // certificate is in place (see Sandbox::finishTls) and the client configuration has
+    // its trusted certificate from then on.
+    bool certificateOnWorker = false;
 };

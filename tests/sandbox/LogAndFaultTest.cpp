@@ -155,6 +155,30 @@ void LogAndFaultTest::certificateServesLocalhostAndAddress()
     QCOMPARE(failed.size(), 0);
 }
 
+void LogAndFaultTest::certificateMadeOnWorker()
+{
+    SandboxOptions options;
+    options.certificateOnWorker = true;
+    SandboxFixture f(options);
+    QVERIFY(f.started);
+    // Connections made before the certificate exists wait in the backlog and are served,
+    // the log server's with TLS, once it is in place.
+    QSslSocket early;
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+    early.setSslConfiguration(tls);
+    early.connectToHostEncrypted(QStringLiteral("127.0.0.1"), quint16(f.sandbox.logBaseUrl().port()));
+    QCOMPARE(f.http.get(f.api(QStringLiteral("/templates"))).status, 401);
+
+    const QByteArray pem = f.sandbox.finishTls();
+    QVERIFY(!pem.isEmpty());
+    QCOMPARE(f.sandbox.finishTls(), pem);
+    QCOMPARE(f.config().logCertificatePem, pem);
+    QTRY_VERIFY_WITH_TIMEOUT(early.isEncrypted(), 5000);
+    QCOMPARE(early.peerCertificate(), QSslCertificate(pem));
+    QCOMPARE(f.sandbox.logCertificate(), QSslCertificate(pem));
+}
+
 void LogAndFaultTest::faults_data()
 {
     QTest::addColumn<QJsonObject>("fault");

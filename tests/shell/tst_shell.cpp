@@ -183,6 +183,15 @@ void TestShell::requestsWaitForTheFirstFrame()
 {
     App a;
     a.ctx().holdRequestsUntilFirstFrame();
+    // A set-up still running beside the first frame finishes before anything goes out:
+    // here the log server's certificate becomes known only then.
+    const QByteArray logCertificate = a.ctx().config().logCertificatePem;
+    a.ctx().setLogCertificatePem({});
+    int finishedSetUps = 0;
+    a.ctx().beforeReleasingRequests([&] {
+        ++finishedSetUps;
+        a.ctx().setLogCertificatePem(logCertificate);
+    });
     a.api.on("GET", "/cards", Reply::json(R"({"errorType":3})"));
     a.delegate->didFinishLaunching();
     QVERIFY(showsWelcomeContent(a.welcome()));
@@ -190,11 +199,15 @@ void TestShell::requestsWaitForTheFirstFrame()
         QCoreApplication::processEvents();
     QCOMPARE(a.api.requests().size(), 0);
     QCOMPARE(a.logs.requests().size(), 0);
+    QCOMPARE(finishedSetUps, 0);
     a.ctx().releaseRequests();
+    QCOMPARE(finishedSetUps, 1);
     QTRY_COMPARE(a.events().size(), 2);
     QVERIFY(a.events().contains("first start app/"));
     QVERIFY(a.events().contains("error/checkAuthorizationToken: Other error!"));
     QCOMPARE(a.api.requests().size(), 1);
+    a.ctx().releaseRequests();
+    QCOMPARE(finishedSetUps, 1);
 }
 
 void TestShell::laterLaunchesSendStartApp()
