@@ -7,6 +7,7 @@
 #include "NavigationController.h"
 #include "Outlets.h"
 #include "PagerTabStripViewController.h"
+#include "StallWatch.h"
 #include "TabBarController.h"
 #include "TableView.h"
 #include "TableViewCell.h"
@@ -483,6 +484,18 @@ void AutomationServer::addCommands()
         if (m_sandboxUrl.isEmpty())
             return failure(QStringLiteral("the app does not run on the embedded sandbox"));
         return success({{QStringLiteral("url"), m_sandboxUrl.toString()}});
+    });
+    // The longest time the main thread was kept from its event loop: {"restart": true}
+    // starts watching afresh, {"stop": true} ends it; the answer has the figure so far.
+    m_commands.insert(QStringLiteral("stalls"), [this](const QJsonObject &c) {
+        if (!m_stalls)
+            m_stalls = new StallWatch(this);
+        if (c.value(QStringLiteral("restart")).toBool())
+            m_stalls->restart();
+        const double longest = m_stalls->longestMs();
+        if (c.value(QStringLiteral("stop")).toBool())
+            m_stalls->stop();
+        return success({{QStringLiteral("longestMs"), longest}, {QStringLiteral("watching"), m_stalls->isRunning()}});
     });
     m_commands.insert(QStringLiteral("screenshot"), [this](const QJsonObject &c) {
         if (!m_quickWindow)

@@ -10,6 +10,7 @@
 #include <functional>
 
 class AppContext;
+class StallWatch;
 class AppDelegate;
 class RecordingUrlOpener;
 class OutletOwner;
@@ -71,6 +72,7 @@ private:
     VirtualScheduler *m_clock = nullptr;
     QPointer<QQuickWindow> m_quickWindow;
     QUrl m_sandboxUrl;
+    StallWatch *m_stalls = nullptr;
     // Takes the browser's place once the server has started.
     RecordingUrlOpener *m_urls = nullptr;
 };

@@ -3,7 +3,9 @@
 Runs the two programs in interleaved pairs (the order flips every pair, so a slow moment
 of the machine hits both alike), each on a fresh home folder, and prints the median ratio
 of each figure with its spread. Memory at the main tab bar is read from the kernel while
-the app, driven through its automation interface, shows the tabs after a full sign-in.
+the app, driven through its automation interface, shows the tabs after a full sign-in; the
+same journey measures the longest main-thread block while the access code is entered and
+the CPU the app uses while left alone on the welcome screen and on the tab bar.
 """
 import json
 import os
@@ -43,8 +45,23 @@ def spread(values):
     return "median %.2fx (%.2f-%.2f over %d)" % (statistics.median(values), min(values), max(values), len(values))
 
 
-def tab_bar_memory():
-    """Peak resident memory of the app showing the main tabs after a new user's sign-in."""
+def cpu_ms(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) * 1000 / os.sysconf("SC_CLK_TCK")
+
+
+def idle_cpu_ms(pid, seconds=2.0):
+    """CPU time the app used while left alone, per second."""
+    before = cpu_ms(pid)
+    time.sleep(seconds)
+    return (cpu_ms(pid) - before) / seconds
+
+
+def sign_in_journey():
+    """A new user's sign-in through the automation interface, up to the main tabs: the
+    tab bar's peak memory, the longest main-thread block while the access code is entered,
+    and the idle CPU on the welcome screen and on the tab bar."""
     app = App(murvo, ["--virtual-clock"])
     try:
         def must(cmd, **fields):
@@ -58,6 +75,8 @@ def tab_bar_memory():
 
         at("Step0ViewController")
         app.wait_for(lambda s: not app.send("outlets")["outlets"]["btnNext"]["hidden"])
+        time.sleep(0.5)  # the start-up requests are answered
+        idle_welcome = idle_cpu_ms(app.process.pid)
         must("tap", outlet="btnNext")
         for _ in range(5):
             at("StepNextViewController")
@@ -82,14 +101,19 @@ def tab_bar_memory():
         must("type", outlet="editCode", text=code)
         must("tap", outlet="btnNext")
         at("PassCodeViewController")
+        time.sleep(0.5)
+        must("stalls", restart=True)
         for _ in range(2):
             for digit in "2580":
                 must("tap", outlet="btn" + digit)
             must("advance", ms=400)
         app.wait_for(lambda s: s["top"] != "PassCodeViewController", 30)
         time.sleep(1.0)  # the first tab's list arrives and is drawn
+        longest_block = must("stalls", stop=True)["longestMs"]
         with open("/proc/%d/status" % app.process.pid) as f:
-            return int(re.search(r"^VmHWM:\s+(\d+)", f.read(), re.M).group(1))
+            memory = int(re.search(r"^VmHWM:\s+(\d+)", f.read(), re.M).group(1))
+        return {"memory": memory, "block": longest_block, "idle welcome": idle_welcome,
+                "idle tabs": idle_cpu_ms(app.process.pid)}
     finally:
         app.close()
 
@@ -110,6 +134,17 @@ for i in range(pairs):
 print("start-up, whole process to the routed welcome screen vs bare first frame: %s, goal <= 1.6x"
       % spread(ratios["routed"]))
 print("start-up, app first frame vs bare first frame: %s, goal <= 1.3x" % spread(ratios["first"]))
-memory = [tab_bar_memory() / statistics.median(bare_memory) for _ in range(3)]
+journeys = [sign_in_journey() for _ in range(3)]
+memory = [j["memory"] / statistics.median(bare_memory) for j in journeys]
 print("peak memory at the main tab bar vs the bare window (%d kB): %s, goal <= 1.5x"
       % (statistics.median(bare_memory), spread(memory)))
+
+
+def plain(values, unit):
+    return "median %.1f %s (%.1f-%.1f over %d)" % (statistics.median(values), unit, min(values), max(values), len(values))
+
+
+print("longest main-thread block while entering the access code: %s, goal < 16 ms"
+      % plain([j["block"] for j in journeys], "ms"))
+print("idle CPU on the welcome screen: %s, goal zero" % plain([j["idle welcome"] for j in journeys], "ms/s"))
+print("idle CPU on the main tab bar: %s, goal zero" % plain([j["idle tabs"] for j in journeys], "ms/s"))

@@ -5,11 +5,13 @@
 #include "TestContext.h"
 #include "Window.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -25,6 +27,7 @@ private slots:
     void answersEveryLineAndKeepsRunning();
     void idleStrangersCannotStarveIt();
     void reachesCellsAndAgreementLabel();
+    void measuresMainThreadBlocks();
 };
 
 namespace {
@@ -202,5 +205,27 @@ void TestAutomation::reachesCellsAndAgreementLabel()
                 .value("error").toString().contains("btnLabel"));
 }
 
+void TestAutomation::measuresMainThreadBlocks()
+{
+    Session s;
+    QVERIFY(s.start());
+    QVERIFY(s.run({{"cmd", "stalls"}, {"restart", true}}).value("watching").toBool());
+    QTest::qWait(20);
+    // Work that keeps the event loop from running for 40 ms, as a slow handler would.
+    QTimer::singleShot(0, [] {
+        QElapsedTimer busy;
+        busy.start();
+        while (busy.elapsed() < 40) {
+        }
+    });
+    QTest::qWait(20);
+    const QJsonObject measured = s.run({{"cmd", "stalls"}, {"stop", true}});
+    QVERIFY2(measured.value("longestMs").toDouble() >= 35, qPrintable(QString::number(measured.value("longestMs").toDouble())));
+    QVERIFY(!measured.value("watching").toBool());
+    // A fresh start forgets it.
+    QVERIFY(s.run({{"cmd", "stalls"}, {"restart", true}}).value("longestMs").toDouble() < 35);
+}
+
 QTEST_MAIN(TestAutomation)
 #include "tst_automation.moc"
+
