@@ -30,22 +30,21 @@ QByteArray BodySizeLimit::readBody(QNetworkReply *reply)
 {
     auto *limit = reply->findChild<BodySizeLimit *>(QString(), Qt::FindDirectChildrenOnly);
     const qint64 maxBytes = limit ? limit->m_maxBytes : defaultMaxBytes;
-    constexpr qint64 piece = 256 * 1024;
-    QByteArray body;
-    body.reserve(qMin(reply->bytesAvailable(), maxBytes + 1));
-    while (reply->bytesAvailable() > 0) {
-        const QByteArray more = reply->read(piece);
-        if (more.isEmpty())
-            break;
-        body += more;
-        if (body.size() > maxBytes) {
-            if (limit)
-                limit->m_exceeded = true;
-            qCWarning(lcApi).noquote() << "answer from" << reply->url().toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo)
-                                       << "refused: unpacks to more than" << maxBytes << "bytes";
-            return {};
-        }
+    // Room after the end for the JSON parser, which then reads the body where it lies.
+    constexpr qint64 parserPadding = 64;
+    const qint64 available = reply->bytesAvailable();
+    if (available > maxBytes) {
+        if (limit)
+            limit->m_exceeded = true;
+        qCWarning(lcApi).noquote() << "answer from" << reply->url().toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo)
+                                   << "refused: unpacks to more than" << maxBytes << "bytes";
+        return {};
     }
+    QByteArray body;
+    body.reserve(available + parserPadding);
+    body.resize(available);
+    const qint64 read = available > 0 ? reply->read(body.data(), available) : 0;
+    body.truncate(qMax<qint64>(read, 0));
     return body;
 }
 

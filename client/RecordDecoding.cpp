@@ -54,19 +54,36 @@ class Decoder {
 public:
     // Every text of the answer goes into one block of at most `bodySize` bytes (a JSON
     // string never gets longer by unescaping), so the block never moves while it fills.
-    explicit Decoder(qsizetype bodySize) : block(new Text::Block)
+    // Texts are copied straight into the block, sized for the worst case up front and
+    // cut to what was used at the end: an append per text costs more than the copy.
+    // Likewise the block's references: one for every text the body could hold (each
+    // takes at least its two quotes) is counted at once, and the unused ones given back.
+    explicit Decoder(qsizetype bodySize) : block(new Text::Block), unusedReferences(int(bodySize / 2 + 1))
     {
-        block->bytes.reserve(bodySize);
+        block->bytes.resize(bodySize);
+        cursor = block->bytes.data();
+        block->ref.fetchAndAddRelaxed(unusedReferences + 1); // and the decoder's own
     }
+    ~Decoder()
+    {
+        block->bytes.truncate(cursor - block->bytes.constData());
+        const int givenBack = unusedReferences + 1;
+        if (block->ref.fetchAndSubOrdered(givenBack) == givenBack)
+            delete block;
+    }
+    Decoder(const Decoder &) = delete;
+    Decoder &operator=(const Decoder &) = delete;
 
     bool decode(element json, Text &out)
     {
         std::string_view text;
         if (json.get_string().get(text) != simdjson::SUCCESS)
             return false;
-        const qsizetype offset = block->bytes.size();
-        block->bytes.append(text.data(), qsizetype(text.size()));
-        out = Text(block, offset, qsizetype(text.size()), !anyHighBit(text));
+        const qsizetype offset = cursor - block->bytes.constData();
+        std::memcpy(cursor, text.data(), text.size());
+        cursor += text.size();
+        --unusedReferences;
+        out = Text(block, offset, qsizetype(text.size()), !anyHighBit(text), Text::CountedReference{});
         return true;
     }
 
@@ -175,7 +192,9 @@ private:
         quint32 met = 0;
     };
 
-    QExplicitlySharedDataPointer<Text::Block> block;
+    Text::Block *block;
+    int unusedReferences;
+    char *cursor = nullptr;
 };
 
 bool Decoder::decode(element json, CardItem &out)
@@ -541,8 +560,9 @@ constexpr qsizetype largestKeptBody = 512 * 1024;
 template <typename T>
 std::optional<T> decodeRecord(const QByteArray &body)
 {
-    // The parser copies the body into its own padded buffer, so any QByteArray will do.
-    // It refuses invalid JSON, invalid UTF-8, an empty body and anything after the value.
+    // The parser reads a little past the end; a body read with room for that is parsed
+    // where it lies, any other is first copied into the parser's own padded buffer. It
+    // refuses invalid JSON, invalid UTF-8, an empty body and anything after the value.
     simdjson::dom::parser &parser = threadParser();
     struct ReleaseAfterLargeBody {
         simdjson::dom::parser &parser;
@@ -554,7 +574,8 @@ std::optional<T> decodeRecord(const QByteArray &body)
         }
     } release{parser, body.size() > largestKeptBody};
     element root;
-    if (parser.parse(body.constData(), size_t(body.size())).get(root) != simdjson::SUCCESS)
+    const bool padded = body.capacity() - body.size() >= qsizetype(simdjson::SIMDJSON_PADDING);
+    if (parser.parse(body.constData(), size_t(body.size()), !padded).get(root) != simdjson::SUCCESS)
         return std::nullopt;
     Decoder decoder(body.size());
     std::optional<T> record(std::in_place);

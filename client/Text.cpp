@@ -77,6 +77,7 @@ Text::Text(const QString &text)
     if (text.isEmpty())
         return;
     m_block = new Block;
+    m_block->ref.ref();
     m_block->bytes = text.toUtf8();
     m_size = quint32(m_block->bytes.size());
     m_ascii = m_size == quint32(text.size());

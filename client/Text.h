@@ -2,10 +2,11 @@
 
 #include <QByteArray>
 #include <QDebug>
-#include <QExplicitlySharedDataPointer>
 #include <QSharedData>
 #include <QString>
 #include <QStringView>
+
+#include <utility>
 
 // A text field of an answer record. Decoding keeps the texts of one answer as positions
 // in one shared block of UTF-8 bytes; a QString is only made when a screen reads the
@@ -24,10 +25,47 @@ public:
     Text(const QString &text);
     Text(const char16_t *text) : Text(QString::fromUtf16(text)) {}
     Text(const char *utf8) : Text(QString::fromUtf8(utf8)) {}
-    // The `size` bytes at `offset` of `block`; `ascii` when they are all below 0x80.
-    Text(const QExplicitlySharedDataPointer<Block> &block, qsizetype offset, qsizetype size, bool ascii)
+    // The `size` bytes at `offset` of `block`; `ascii` when they are all below 0x80. The
+    // Text takes over one reference to `block` that the caller counted for it: a decoder
+    // counts the references of all its texts at once instead of one atomic step each.
+    struct CountedReference {};
+    Text(Block *block, qsizetype offset, qsizetype size, bool ascii, CountedReference)
         : m_block(block), m_offset(quint32(offset)), m_size(quint32(size)), m_ascii(ascii)
     {
+    }
+    Text(const Text &other) : m_block(other.m_block), m_offset(other.m_offset), m_size(other.m_size), m_ascii(other.m_ascii)
+    {
+        if (m_block)
+            m_block->ref.ref();
+    }
+    Text(Text &&other) noexcept
+        : m_block(std::exchange(other.m_block, nullptr)), m_offset(other.m_offset), m_size(std::exchange(other.m_size, 0)),
+          m_ascii(other.m_ascii)
+    {
+    }
+    Text &operator=(const Text &other)
+    {
+        Text copy(other);
+        swap(copy);
+        return *this;
+    }
+    Text &operator=(Text &&other) noexcept
+    {
+        Text moved(std::move(other));
+        swap(moved);
+        return *this;
+    }
+    ~Text()
+    {
+        if (m_block && !m_block->ref.deref())
+            delete m_block;
+    }
+    void swap(Text &other) noexcept
+    {
+        std::swap(m_block, other.m_block);
+        std::swap(m_offset, other.m_offset);
+        std::swap(m_size, other.m_size);
+        std::swap(m_ascii, other.m_ascii);
     }
 
     QString toString() const;
@@ -55,7 +93,7 @@ public:
     friend bool operator!=(const Text &a, const char *utf8) { return !(a == utf8); }
 
 private:
-    QExplicitlySharedDataPointer<Block> m_block;
+    Block *m_block = nullptr; // one reference held
     quint32 m_offset = 0;
     quint32 m_size = 0;
     bool m_ascii = true;
