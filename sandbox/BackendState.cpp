@@ -3,8 +3,6 @@
 #include "SandboxLogging.h"
 #include "WireFormat.h"
 
-#include <algorithm>
-
 namespace {
 constexpr int smsCodeLifetimeSecs = 15 * 60;
 constexpr qsizetype maxSmsCodes = 500;
@@ -211,33 +209,19 @@ OperationRecord BackendState::record(const QString &cardId, qint64 amount, const
 {
     OperationRecord op{WireFormat::newUuid(), time.isValid() ? time : now(), amount, type,
                        QStringLiteral("COMPLETED"), description, originId, cardId};
-    operations.append(op);
+    addOperation(op);
     return op;
+}
+
+void BackendState::addOperation(const OperationRecord &op)
+{
+    m_ledgers[op.cardId].add(op, m_zone);
 }
 
 qint64 BackendState::spent(const QString &cardId, const QDate &from, const QDate &to) const
 {
-    qint64 sum = 0;
-    for (const OperationRecord &op : operations) {
-        const QDate d = op.time.toTimeZone(m_zone).date();
-        if (op.cardId == cardId && op.amount < 0 && d >= from && d <= to)
-            sum -= op.amount;
-    }
-    return sum;
-}
-
-QList<OperationRecord> BackendState::operationsOf(const QString &cardId, std::optional<QDate> from,
-                                                  std::optional<QDate> to) const
-{
-    QList<OperationRecord> out;
-    for (const OperationRecord &op : operations) {
-        const QDate d = op.time.toTimeZone(m_zone).date();
-        if (op.cardId == cardId && (!from || d >= *from) && (!to || d <= *to))
-            out.append(op);
-    }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const OperationRecord &a, const OperationRecord &b) { return a.time > b.time; });
-    return out;
+    const auto ledger = m_ledgers.constFind(cardId);
+    return ledger == m_ledgers.cend() ? 0 : ledger->spent(from, to);
 }
 
 void BackendState::runAutoDeposits(CardRecord &c)

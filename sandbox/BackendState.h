@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BackendRecords.h"
+#include "OperationLedger.h"
 
 #include <QHash>
 #include <functional>
@@ -28,7 +29,6 @@ public:
 
     QList<AccountRecord> accounts;
     QList<CardRecord> cards;
-    QList<OperationRecord> operations;
     QList<SavedCardRecord> savedCards;
     QList<AutoDepositRecord> autoDeposits;
     QList<PayTemplateRecord> payTemplates;
@@ -66,12 +66,13 @@ public:
                            const QString &originId = {});
     OperationRecord record(const QString &cardId, qint64 amount, const QString &type, const QString &description,
                            const QString &originId = {}, const QDateTime &time = {});
+    // Files an operation under its chip, in time order.
+    void addOperation(const OperationRecord &op);
 
     // Money spent from a chip on the local days from..to (inclusive).
     qint64 spent(const QString &cardId, const QDate &from, const QDate &to) const;
-    // The chip's operations, newest first, within the local days from..to when given.
-    QList<OperationRecord> operationsOf(const QString &cardId, std::optional<QDate> from,
-                                        std::optional<QDate> to) const;
+    // The chip's operations, newest first (empty for an unknown chip).
+    OperationLedger operationsOf(const QString &cardId) const { return m_ledgers.value(cardId); }
 
 private:
     void runAutoDeposits(CardRecord &card);
@@ -82,6 +83,7 @@ private:
 
     Clock m_clock;
     QTimeZone m_zone;
+    QHash<QString, OperationLedger> m_ledgers; // by chip
     quint64 m_lastId = 1000000;
 };
 

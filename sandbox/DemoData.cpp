@@ -87,9 +87,9 @@ quint64 seedDemoData(BackendState &s, const QString &phone)
         {&lost.id, 27, 11, 0, 10000, "DEPOSIT", QStringLiteral("Пополнение с банковской карты")},
     };
     for (const Op &op : ops) {
-        s.record(*op.card, op.amount, QString::fromLatin1(op.type), op.description, WireFormat::newUuid(),
-                 at(s, op.daysAgo, op.hour, op.minute));
-        s.operations.last().wholeSeconds = op.wholeSeconds;
+        s.addOperation({WireFormat::newUuid(), at(s, op.daysAgo, op.hour, op.minute), op.amount,
+                        QString::fromLatin1(op.type), QStringLiteral("COMPLETED"), op.description,
+                        WireFormat::newUuid(), *op.card, op.wholeSeconds});
     }
     // The band's month limit is well used, with room left for a demo purchase and a
     // payment: this month's spending plus 1200 roubles, rounded up to 500.

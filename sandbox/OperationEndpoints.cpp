@@ -3,7 +3,7 @@
 #include "BackendState.h"
 #include "WireFormat.h"
 
-#include <QJsonArray>
+#include <algorithm>
 
 namespace {
 
@@ -49,9 +49,23 @@ SandboxReply OperationEndpoints::operations(const ApiCall &call)
     if (!limit || !offset)
         return errorReply({400, QStringLiteral("Некорректные параметры страницы ($limit, $offset)")});
 
-    const QList<OperationRecord> all = m_state.operationsOf(card->id, from, to);
-    QJsonArray page;
-    for (qsizetype i = *offset; i < all.size() && i < *offset + *limit; ++i)
-        page.append(all[i].toJson(m_state.zone()));
-    return SandboxReply::json(page);
+    // Written straight from the chip's ledger, already in order: a QJsonObject per
+    // operation made a long history cost milliseconds.
+    const OperationLedger ledger = m_state.operationsOf(card->id);
+    QByteArray body;
+    body.reserve(2 + std::min<qint64>(*limit, ledger.entries().size()) * 256);
+    body += '[';
+    qint64 skipped = 0;
+    qint64 written = 0;
+    for (const OperationLedger::Entry &e : ledger.entries()) {
+        if (written == *limit)
+            break;
+        if ((from && e.day < *from) || (to && e.day > *to) || skipped++ < *offset)
+            continue;
+        if (written++ > 0)
+            body += ',';
+        e.writeJson(body);
+    }
+    body += ']';
+    return SandboxReply::jsonBytes(std::move(body));
 }

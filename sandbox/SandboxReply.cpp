@@ -6,12 +6,18 @@
 
 SandboxReply SandboxReply::json(const QJsonValue &value, int status)
 {
+    if (value.isArray())
+        return jsonBytes(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact), status);
+    if (value.isObject())
+        return jsonBytes(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact), status);
+    return jsonBytes({}, status);
+}
+
+SandboxReply SandboxReply::jsonBytes(QByteArray body, int status)
+{
     SandboxReply r;
     r.status = status;
-    if (value.isArray())
-        r.body = QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
-    else if (value.isObject())
-        r.body = QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+    r.body = std::move(body);
     r.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json;charset=UTF-8")));
     return r;
 }

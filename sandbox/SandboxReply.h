@@ -13,6 +13,8 @@ struct SandboxReply {
     QByteArray body;
 
     static SandboxReply json(const QJsonValue &value, int status = 200);
+    // A JSON body already written.
+    static SandboxReply jsonBytes(QByteArray body, int status = 200);
     // An application error as the client expects it: {"errorType": N, "errorMessage": "..."}.
     // The HTTP status follows the error type when that is an HTTP error code.
     static SandboxReply apiError(int errorType, const QString &message);

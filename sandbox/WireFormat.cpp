@@ -1,5 +1,7 @@
 #include "WireFormat.h"
 
+#include "JsonText.h"
+
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QUuid>
@@ -15,6 +17,46 @@ QString timestamp(const QDateTime &instant, const QTimeZone &zone, bool millisec
     return local.toString(milliseconds ? QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz") : QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"))
         + (offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
         + QStringLiteral("%1:%2").arg(abs / 3600, 2, 10, QLatin1Char('0')).arg(abs % 3600 / 60, 2, 10, QLatin1Char('0'));
+}
+
+void appendTimestamp(QByteArray &out, qint64 msecsSinceEpoch, int offsetFromUtc, bool milliseconds)
+{
+    constexpr qint64 msecsPerDay = 24 * 3600 * 1000;
+    constexpr qint64 julianDayOfEpoch = 2440588; // 1970-01-01
+    const qint64 local = msecsSinceEpoch + qint64(offsetFromUtc) * 1000;
+    qint64 days = local / msecsPerDay;
+    qint64 msecsOfDay = local % msecsPerDay;
+    if (msecsOfDay < 0) {
+        --days;
+        msecsOfDay += msecsPerDay;
+    }
+    int year = 0;
+    int month = 0;
+    int dayOfMonth = 0;
+    QDate::fromJulianDay(days + julianDayOfEpoch).getDate(&year, &month, &dayOfMonth);
+    const int secs = int(msecsOfDay / 1000);
+    const int abs = std::abs(offsetFromUtc);
+    char text[64];
+    char *c = JsonText::writePadded(text, year, 4);
+    *c++ = '-';
+    c = JsonText::writePadded(c, month, 2);
+    *c++ = '-';
+    c = JsonText::writePadded(c, dayOfMonth, 2);
+    *c++ = 'T';
+    c = JsonText::writePadded(c, secs / 3600, 2);
+    *c++ = ':';
+    c = JsonText::writePadded(c, secs / 60 % 60, 2);
+    *c++ = ':';
+    c = JsonText::writePadded(c, secs % 60, 2);
+    if (milliseconds) {
+        *c++ = '.';
+        c = JsonText::writePadded(c, msecsOfDay % 1000, 3);
+    }
+    *c++ = offsetFromUtc < 0 ? '-' : '+';
+    c = JsonText::writePadded(c, abs / 3600, 2);
+    *c++ = ':';
+    c = JsonText::writePadded(c, abs % 3600 / 60, 2);
+    out.append(text, c - text);
 }
 
 std::optional<QDate> parseDay(const QString &text)

@@ -14,6 +14,9 @@ namespace WireFormat {
 // 2019-03-01T10:05:00.000+03:00, in `zone`; the offset is always numeric. Some records
 // of the real backend come without the milliseconds: 2019-03-01T10:05:00+03:00.
 QString timestamp(const QDateTime &instant, const QTimeZone &zone, bool milliseconds = true);
+// The same text for an instant whose zone offset (seconds east of UTC) is already known:
+// plain arithmetic, no zone look-up. Appended to `out` without quotes.
+void appendTimestamp(QByteArray &out, qint64 msecsSinceEpoch, int offsetFromUtc, bool milliseconds = true);
 // Strict "yyyy-MM-dd".
 std::optional<QDate> parseDay(const QString &text);
 QString day(const QDate &date);

@@ -1,6 +1,7 @@
 #include "ApiBehaviourTest.h"
 #include "LogAndFaultTest.h"
 #include "MoneyTest.h"
+#include "OperationHistoryTest.h"
 #include "SignInTest.h"
 
 #include <QCoreApplication>
@@ -22,6 +23,10 @@ int main(int argc, char *argv[])
     }
     {
         MoneyTest t;
+        failures += QTest::qExec(&t, argc, argv);
+    }
+    {
+        OperationHistoryTest t;
         failures += QTest::qExec(&t, argc, argv);
     }
     {
