@@ -197,15 +197,21 @@ void SettingsStore::remove(const NSUserDefaults::Key &key)
         return;
     m_values.remove(key.rawValue);
     m_dirty = true;
-    flush();
+    if (m_openBatches == 0)
+        flush();
     emit changed(key.rawValue);
 }
 
 void SettingsStore::put(const QString &key, const QJsonValue &value)
 {
-    m_values.insert(key, value);
-    m_dirty = true;
-    flush();
+    // Writing a value the store already holds changes nothing on disk.
+    const auto existing = m_values.constFind(key);
+    if (existing == m_values.constEnd() || *existing != value) {
+        m_values.insert(key, value);
+        m_dirty = true;
+        if (m_openBatches == 0)
+            flush();
+    }
     emit changed(key);
 }
 

@@ -66,6 +66,23 @@ public:
     // written (the values stay in memory and the next change tries again).
     bool flush();
 
+    // Changes made while a batch is open are written out once, when the outermost batch
+    // closes, rather than once each: every write syncs the file to disk.
+    class Batch {
+    public:
+        explicit Batch(SettingsStore &store) : m_store(store) { ++store.m_openBatches; }
+        ~Batch()
+        {
+            if (--m_store.m_openBatches == 0)
+                m_store.flush();
+        }
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        SettingsStore &m_store;
+    };
+
     // Generic typed access: reading yields the value as T or nothing; writing nothing
     // removes the key.
     template <typename T>
@@ -85,6 +102,7 @@ private:
     QString m_movedAside;
     QJsonObject m_values;
     bool m_dirty = false;
+    int m_openBatches = 0;
 };
 
 template <typename T>

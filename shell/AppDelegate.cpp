@@ -24,6 +24,8 @@ AppDelegate::~AppDelegate()
 
 bool AppDelegate::didFinishLaunching()
 {
+    // The welcome screen's first-start marks and the start event's count go to disk in one write.
+    SettingsStore::Batch batch(m_context.store());
     if (!m_window)
         m_window = new Window(m_context, this);
     m_window->setRootViewController(makeWelcomeStack(m_context));

@@ -21,6 +21,7 @@ private slots:
     void missingKeysReadAsDefaults();
     void genericAccessByKey();
     void valuesSurviveReopen();
+    void writesGoToDiskOncePerChange();
     void resetSessionClearsInOrderAndKeepsTheRest();
     void fileIsOwnerOnly();
     void corruptFileIsMovedAside();
@@ -131,6 +132,39 @@ void TestSettingsStore::valuesSurviveReopen()
     QVERIFY(!again.contains(Keys::done));
     QCOMPARE(again.flag(Keys::NeedSendCardsCount), true);
     QCOMPARE(again.integer(Keys::minutes), std::optional<qint64>(2));
+}
+
+void TestSettingsStore::writesGoToDiskOncePerChange()
+{
+    TestContext t;
+    SettingsStore &s = t->store();
+    const auto onDisk = [&] { return SettingsStore(t.storePath()).text(Keys::AccessToken); };
+    s.setString(Keys::AccessToken, "tok");
+    QCOMPARE(onDisk(), QString("tok"));
+
+    // Inside a batch nothing is written until the outermost batch closes.
+    {
+        SettingsStore::Batch outer(s);
+        {
+            SettingsStore::Batch inner(s);
+            s.setString(Keys::AccessToken, "new");
+            s.setBoolean(Keys::NeedSendCardsCount, true);
+        }
+        QCOMPARE(onDisk(), QString("tok"));
+        QCOMPARE(s.text(Keys::AccessToken), QString("new"));
+    }
+    QCOMPARE(onDisk(), QString("new"));
+    QVERIFY(SettingsStore(t.storePath()).flag(Keys::NeedSendCardsCount));
+
+    // Setting the value already held leaves the file alone (here: changed behind the
+    // store's back, and not overwritten), but still tells the listeners.
+    QVERIFY(QFile::remove(t.storePath()));
+    QSignalSpy changes(&s, &SettingsStore::changed);
+    s.setString(Keys::AccessToken, "new");
+    QVERIFY(!QFile::exists(t.storePath()));
+    QCOMPARE(changes.count(), 1);
+    s.setString(Keys::AccessToken, "newer");
+    QCOMPARE(onDisk(), QString("newer"));
 }
 
 void TestSettingsStore::resetSessionClearsInOrderAndKeepsTheRest()
