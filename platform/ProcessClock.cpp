@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QList>
 
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -11,15 +12,19 @@ namespace {
 qint64 millisecondsSinceStart()
 {
     QFile stat(QStringLiteral("/proc/self/stat"));
-    QFile uptime(QStringLiteral("/proc/uptime"));
-    if (!stat.open(QIODevice::ReadOnly) || !uptime.open(QIODevice::ReadOnly))
+    if (!stat.open(QIODevice::ReadOnly))
         return 0;
     const QByteArray line = stat.readAll();
     const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
     if (fields.size() < 20)
         return 0;
     const double startSeconds = fields.at(19).toDouble() / double(sysconf(_SC_CLK_TCK));
-    const double nowSeconds = uptime.readAll().split(' ').value(0).toDouble();
+    // The start is known to a clock tick only; "now" comes from the same boot-time clock
+    // to the nanosecond rather than from /proc/uptime's hundredths, which would add a
+    // second rounding.
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    const double nowSeconds = double(now.tv_sec) + double(now.tv_nsec) / 1e9;
     return qMax<qint64>(0, qint64((nowSeconds - startSeconds) * 1000));
 }
 
