@@ -9,6 +9,7 @@ import sys
 import tempfile
 import time
 import unittest
+import urllib.parse
 import urllib.request
 
 from automation import App
@@ -25,6 +26,7 @@ class SandboxJourney(unittest.TestCase):
     binary = "murvo"
     sandbox_binary = "murvo-sandbox"
     sandbox_options = []
+    app_env = {}  # the app's environment on top of ours (a locale, say)
 
     def setUp(self):
         self.apps = []
@@ -53,9 +55,10 @@ class SandboxJourney(unittest.TestCase):
         shutil.rmtree(self.dir, ignore_errors=True)
 
     def start(self, *extra_args):
-        store = os.path.join(self.dir, "app")
-        os.makedirs(store, exist_ok=True)
-        app = App(self.binary, ["--virtual-clock", "--config", self.config, *extra_args], store_dir=store)
+        self.store = os.path.join(self.dir, "app")
+        os.makedirs(self.store, exist_ok=True)
+        app = App(self.binary, ["--virtual-clock", "--config", self.config, *extra_args], store_dir=self.store,
+                  env=self.app_env)
         self.apps.append(app)
         return app
 
@@ -71,6 +74,9 @@ class SandboxJourney(unittest.TestCase):
     def outlets(self, app):
         return app.send("outlets")["outlets"]
 
+    def rows(self, app, table="tableView"):
+        return self.ok(app, "outlets", table=table)["rows"]
+
     def wait_top(self, app, screen, timeout=15):
         return app.wait_for(lambda s: s["top"] == screen, timeout)
 
@@ -83,6 +89,22 @@ class SandboxJourney(unittest.TestCase):
                                          headers={"Content-Type": "application/json"}, method="POST")
         with urllib.request.urlopen(request, timeout=10) as reply:
             return json.loads(reply.read().decode("utf-8"))
+
+    def stored(self, key):
+        """A value of the app's settings store, as the app wrote it."""
+        with open(os.path.join(self.store, "settings.json")) as f:
+            return json.load(f).get(key)
+
+    def api_call(self, path, method="GET"):
+        """The application server, called with the app's own session."""
+        request = urllib.request.Request(self.api + path, method=method,
+                                         headers={"Authorization": "Bearer " + self.stored("AccessToken"),
+                                                  "Accept": "application/json"})
+        with urllib.request.urlopen(request, timeout=10) as reply:
+            return json.loads(reply.read().decode("utf-8"))
+
+    def chips(self):
+        return self.api_call("/cards?clientSpaceId=" + urllib.parse.quote(self.stored("UserAccountId")))
 
     def sms_code(self, kind, request_id=None, timeout=10):
         """The newest code of `kind` the sandbox sent (for `request_id` when given)."""
@@ -114,7 +136,8 @@ class SandboxJourney(unittest.TestCase):
         # The access code pauses 0.3 s before it moves on; the clock only moves on command.
         self.ok(app, "advance", ms=400)
 
-    def sign_in(self, app):
+    def to_phone_number(self, app):
+        """From the welcome screen through the introduction and the agreements."""
         self.wait_top(app, "Step0ViewController")
         app.wait_for(lambda s: not self.outlets(app)["btnNext"]["hidden"])
         self.ok(app, "tap", outlet="btnNext")
@@ -131,6 +154,10 @@ class SandboxJourney(unittest.TestCase):
         self.wait_top(app, "PreRegistrationViewController")
         self.ok(app, "tap", outlet="btnNext")
         self.wait_top(app, "InputNumberViewController")
+
+    def sign_in(self, app):
+        """The demo account, up to the access-code screen over the main tabs."""
+        self.to_phone_number(app)
         answer = self.ok(app, "type", outlet="editPhoneNumber", text="9161234567")
         self.assertEqual(answer["text"], "(916) 123 45 67")
         self.ok(app, "tap", outlet="btnLogin")
@@ -140,13 +167,17 @@ class SandboxJourney(unittest.TestCase):
         state = self.wait_top(app, "PassCodeViewController")
         self.assertEqual(state["root"], "MyUITabBarController")
 
-    def sign_in_with_new_code(self, app, code="2580"):
-        """Signs in and sets a new access code: the main tabs, on the chips tab."""
-        self.sign_in(app)
+    def choose_code(self, app, digits):
+        """A new access code, twice, then the tabs."""
         self.assertIn("придумайте", self.outlets(app)["lblPasswordRequest"]["text"])
-        self.type_code(app, code)
+        self.type_code(app, digits)
         self.assertIn("подтвердите", self.outlets(app)["lblPasswordRequest"]["text"])
-        self.type_code(app, code)
+        self.type_code(app, digits)
         state = app.wait_for(lambda s: s["top"] != "PassCodeViewController")
         self.assertEqual(state["chain"][0], "MyUITabBarController")
         return state
+
+    def sign_in_with_new_code(self, app, code="2580"):
+        """Signs in and sets a new access code: the main tabs, on the chips tab."""
+        self.sign_in(app)
+        return self.choose_code(app, code)

@@ -12,13 +12,17 @@ import unittest
 import urllib.parse
 import urllib.request
 
-from sandbox_app import SandboxAppCase
+from journey_steps import SandboxJourney, binaries
 
-SandboxAppCase.BINARY = sys.argv.pop(1) if len(sys.argv) > 1 else "murvo"
-SandboxAppCase.SANDBOX = sys.argv.pop(1) if len(sys.argv) > 1 else "murvo-sandbox"
+BINARY, SANDBOX = binaries()
 
 
-class Payments(SandboxAppCase):
+class Payments(SandboxJourney):
+    binary = BINARY
+    sandbox_binary = SANDBOX
+    # A Russian device: the app formats amounts with the locale its environment names.
+    app_env = {"LC_ALL": "ru_RU.UTF-8", "LANG": "ru_RU.UTF-8"}
+
     def balance(self, chip_id):
         return next(c["balance"] for c in self.chips() if c["id"] == chip_id)
 

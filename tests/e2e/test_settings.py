@@ -5,13 +5,17 @@ of the access code."""
 import sys
 import unittest
 
-from sandbox_app import SandboxAppCase
+from journey_steps import SandboxJourney, binaries
 
-SandboxAppCase.BINARY = sys.argv.pop(1) if len(sys.argv) > 1 else "murvo"
-SandboxAppCase.SANDBOX = sys.argv.pop(1) if len(sys.argv) > 1 else "murvo-sandbox"
+BINARY, SANDBOX = binaries()
 
 
-class SettingsTabs(SandboxAppCase):
+class SettingsTabs(SandboxJourney):
+    binary = BINARY
+    sandbox_binary = SANDBOX
+    # A Russian device: the app formats amounts with the locale its environment names.
+    app_env = {"LC_ALL": "ru_RU.UTF-8", "LANG": "ru_RU.UTF-8"}
+
     def test_sign_out_and_another_number(self):
         app = self.start()
         self.sign_in(app)
