@@ -3,8 +3,9 @@ the payment operator's page (the address the app would open in the browser, then
 page paid), a top-up from the card saved on the way, its deletion, and sending money to
 the account's phone after the fee quote.
 
-The chip screens are opened with the automation's "open" command, with the chips as the
-backend lists them, as the chip overview and the services tab open them.
+A top-up is reached as a user reaches it: the chips tab, the chip's overview, its top-up
+row. Sending money is opened with the automation's "open" command, with the chips as the
+backend lists them, as the chip overview does, and then from the services tab.
 """
 import sys
 import time
@@ -30,7 +31,19 @@ class Payments(SandboxJourney):
         return [c["name"] for c in self.api_call("/depositTemplates?clientSpaceId=" + self.stored("UserAccountId"))]
 
     def open_top_up(self, app, chip, amount, description):
-        self.ok(app, "open", screen="addBalance", card=chip)
+        """The chip's top-up as a user gets there: the chips tab, the chip, its top-up row."""
+        self.ok(app, "tab", index=0)
+        while app.send("window")["top"] != "CardsViewController":
+            self.ok(app, "back")
+        digits = lambda text: "".join(ch for ch in text if ch.isdigit())
+        deadline = time.time() + 10
+        numbers = []
+        while chip["id"] not in numbers and time.time() < deadline:
+            numbers = [digits(r["outlets"].get("lblNumber", {}).get("text", "")) for r in self.rows(app)]
+            time.sleep(0.1)
+        self.ok(app, "select", table="tableView", row=numbers.index(chip["id"]))
+        self.wait_top(app, "CardInfoViewController")
+        self.ok(app, "select", table="tableView", row=4)  # the top-up row under the overview
         self.wait_top(app, "AddBalanceViewController")
         self.ok(app, "type", outlet="editSum", text=amount)
         self.ok(app, "type", outlet="editDescription", text=description)
