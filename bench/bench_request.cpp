@@ -85,7 +85,8 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs) {
-            if (run.run_type != Run::RT_Iteration)
+            // A repetition that stopped on an error has no time worth comparing.
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
                 continue;
             // Keep the fastest repetition of each: the machine's noise only adds time.
             const std::string name = run.run_name.function_name;
