@@ -1,11 +1,11 @@
 #include "CameraChoice.h"
 
-#include "QtCamera.h"
-#include "StillImageCamera.h"
+#include "LazyCamera.h"
+
+#include <QCoreApplication>
 
 #include <QDir>
 #include <QImage>
-#include <QTimer>
 
 namespace {
 
@@ -16,9 +16,12 @@ constexpr int pictureIntervalMs = 400;
 
 std::unique_ptr<Camera> makeAppCamera(const QString &picturesFolder, QString *error)
 {
+    // Beside the executable in the build tree; in the library folder once installed.
+    const QString here = QCoreApplication::applicationDirPath();
+    const QStringList modulePaths{here + QStringLiteral("/" MURVO_CAMERA_MODULE),
+                                  here + QStringLiteral("/" MURVO_INSTALLED_MODULES "/" MURVO_CAMERA_MODULE)};
     if (picturesFolder.isEmpty())
-        return std::make_unique<QtCamera>();
-
+        return std::make_unique<LazyCamera>(modulePaths, QList<QImage>(), pictureIntervalMs);
     const QDir dir(picturesFolder);
     QList<QImage> pictures;
     const QStringList names = dir.entryList({QStringLiteral("*.png"), QStringLiteral("*.jpg"), QStringLiteral("*.jpeg")},
@@ -32,18 +35,5 @@ std::unique_ptr<Camera> makeAppCamera(const QString &picturesFolder, QString *er
         *error = QStringLiteral("no PNG or JPG picture to show in %1").arg(dir.absolutePath());
         return nullptr;
     }
-
-    auto camera = std::make_unique<StillImageCamera>();
-    StillImageCamera *still = camera.get();
-    // A real timer: the pictures come whether or not the app's clock is virtual.
-    auto *timer = new QTimer(still);
-    timer->setInterval(pictureIntervalMs);
-    QObject::connect(timer, &QTimer::timeout, still, [still, pictures, next = qsizetype(0)]() mutable {
-        if (!still->isCapturing() || still->isReading())
-            return;
-        if (still->play(pictures.at(next)))
-            next = (next + 1) % pictures.size();
-    });
-    timer->start();
-    return camera;
+    return std::make_unique<LazyCamera>(modulePaths, pictures, pictureIntervalMs);
 }
