@@ -1,11 +1,9 @@
 #include "LazyCamera.h"
 
 #include "CameraBackend.h"
+#include "Logging.h"
 
 #include <QLibrary>
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcCamera, "murvo.camera")
 
 LazyCamera::LazyCamera(QStringList modulePaths, QList<QImage> pictures, int pictureIntervalMs, QObject *parent)
     : Camera(parent), m_modulePaths(std::move(modulePaths)), m_pictures(std::move(pictures)),
@@ -25,7 +23,7 @@ CameraBackend *LazyCamera::backend() const
         QLibrary module(path);
         auto create = reinterpret_cast<CreateCameraBackend>(module.resolve(MURVO_CAMERA_ENTRY));
         if (!create) {
-            qCDebug(lcCamera).noquote() << "no camera module at" << path << module.errorString();
+            qCDebug(lcDevice).noquote() << "no camera module at" << path << module.errorString();
             continue;
         }
         m_backend.reset(create(m_pictures, m_pictureIntervalMs));
@@ -34,7 +32,7 @@ CameraBackend *LazyCamera::backend() const
         m_backend->onCapturingChanged = [self] { emit self->capturingChanged(); };
         return m_backend.get();
     }
-    qCWarning(lcCamera).noquote() << "the camera module was not found (looked at" << m_modulePaths.join(QStringLiteral(", "))
+    qCWarning(lcDevice).noquote() << "the camera module was not found (looked at" << m_modulePaths.join(QStringLiteral(", "))
                                   << "); scanning is off";
     return nullptr;
 }

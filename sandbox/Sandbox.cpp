@@ -265,7 +265,9 @@ QByteArray Sandbox::finishTls()
     const auto serve = [this, &p](const QString &name, QTcpServer *&listener, auto handle) {
         auto *server = new LoopbackHttpServer(name, p.faults, this);
         server->setHandler(handle);
-        server->serve(std::exchange(listener, nullptr));
+        QTcpServer *taken = std::exchange(listener, nullptr);
+        server->serve(taken);
+        taken->resumeAccepting();
         return server;
     };
     SandboxParts *parts = &p;
@@ -273,8 +275,6 @@ QByteArray Sandbox::finishTls()
     p.authServer = serve(QStringLiteral("auth"), p.authListener, [parts](const SandboxRequest &r) { return parts->auth->handle(r); });
     QTcpServer *tlsListener = outcome.certificate ? tlsListenerFrom(p.logListener, *outcome.certificate, this) : nullptr;
     delete std::exchange(p.logListener, nullptr);
-    p.apiServer->servers().constFirst()->resumeAccepting();
-    p.authServer->servers().constFirst()->resumeAccepting();
     if (!tlsListener) {
         // Without TLS the log server's port stays closed: a client fails at once rather
         // than waiting for an answer that cannot come.
