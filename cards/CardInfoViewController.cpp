@@ -110,8 +110,8 @@ void CardInfoViewController::load()
 
     lastOperation.reset();
     m_operationsKnown = false;
-    totalMonthAmount = 0;
-    totalDayAmount = 0;
+    // The last totals stay, as their texts do, until the new answer replaces both: a bar
+    // drawn from zeroed totals would contradict the amount shown beside it.
     dayLimit = 0;
     monthLimit = 0;
     const QDateTime now = ctx.now();
