@@ -9,7 +9,7 @@
 #include <cmath>
 #include <memory>
 
-#include <unicode/brkiter.h>
+#include <QTextBoundaryFinder>
 
 namespace {
 
@@ -54,17 +54,12 @@ bool isCardBlocked(const CardItem &card)
 
 QString formatCardNumber(const QString &id)
 {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> characters(
-        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status))
-        return id;
-    const icu::UnicodeString text = icuView(id);
-    characters->setText(text);
+    // Qt's own grapheme rules: no ICU break data to load for a chip number.
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, id);
     // Where characters 4, 8 and 12 end, in UTF-16 units.
-    int32_t cuts[3] = {};
+    qsizetype cuts[3] = {};
     int count = 0;
-    for (int32_t end = characters->next(); end != icu::BreakIterator::DONE && count < 12; end = characters->next()) {
+    for (qsizetype end = characters.toNextBoundary(); end != -1 && count < 12; end = characters.toNextBoundary()) {
         ++count;
         if (count % 4 == 0)
             cuts[count / 4 - 1] = end;
