@@ -1,9 +1,12 @@
 #include "NavigationController.h"
 #include "SampleScreens.h"
+#include "TabBarController.h"
 #include "TestContext.h"
 #include "ViewHarness.h"
 #include "Window.h"
 
+#include <QPointer>
+#include <functional>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -44,6 +47,9 @@ private slots:
     void pagerStripSwitchesPages();
     void dateFieldOpensItsPicker();
     void rightBarButtonAndCleanTeardown();
+    void viewsAreMadeWhenTheyCanFirstBeSeen();
+    void aPictureIsKeptOnlyWhileItCanBeSeen();
+    void aReplacedViewGoesBeforeTheNextIsMade();
 };
 
 void TestToolkitViews::rowsAreCellViewsAndATapSelects()
@@ -234,6 +240,100 @@ void TestToolkitViews::rightBarButtonAndCleanTeardown()
     QTRY_VERIFY(!views.find("startDate"));
     nav->setViewControllers({new SampleFormViewController(*t)}, false);
     views.settle(10);
+    VERIFY_NO_QML_WARNINGS(views);
+}
+
+namespace {
+
+// Any item of that name in the window's item tree, shown or not.
+QQuickItem *anyItem(const ViewHarness &views, const char *name)
+{
+    std::function<QQuickItem *(QQuickItem *)> walk = [&](QQuickItem *item) -> QQuickItem * {
+        if (item->objectName() == QLatin1String(name))
+            return item;
+        const auto children = item->childItems();
+        for (QQuickItem *child : children) {
+            if (QQuickItem *found = walk(child))
+                return found;
+        }
+        return nullptr;
+    };
+    return walk(views.window()->contentItem());
+}
+
+} // namespace
+
+void TestToolkitViews::viewsAreMadeWhenTheyCanFirstBeSeen()
+{
+    TestContext t;
+    TabBarController tabs(*t);
+    QList<ViewController *> stacks{new NavigationController(*t, new SampleListViewController(*t)),
+                                   new NavigationController(*t, new SampleFormViewController(*t))};
+    stacks[0]->setTabBarItem(QStringLiteral("Список"), QStringLiteral("history"), 0);
+    stacks[1]->setTabBarItem(QStringLiteral("Форма"), QStringLiteral("settings"), 1);
+    tabs.setViewControllers(stacks);
+    ViewHarness views;
+    QVERIFY(views.show(&tabs));
+    QVERIFY(views.find("tableView"));
+    QVERIFY(!anyItem(views, "startDate"));
+
+    QVERIFY(tabs.selectTab(1));
+    views.settle();
+    QPointer<QQuickItem> form = views.find("startDate");
+    QVERIFY(form);
+    // Back on the first tab, the second keeps its view for the next visit.
+    QVERIFY(tabs.selectTab(0));
+    views.settle();
+    QVERIFY(views.find("tableView"));
+    QVERIFY(!views.find("startDate"));
+    QVERIFY(tabs.selectTab(1));
+    views.settle();
+    QCOMPARE(views.find("startDate"), form.data());
+    VERIFY_NO_QML_WARNINGS(views);
+}
+
+void TestToolkitViews::aPictureIsKeptOnlyWhileItCanBeSeen()
+{
+    TestContext t;
+    NavigationController nav(*t, new SampleFormViewController(*t));
+    ViewHarness views;
+    QVERIFY(views.show(&nav));
+    QPointer<QQuickItem> picture = views.find("picture");
+    QVERIFY(picture);
+    QCOMPARE(picture->property("status").toInt(), 1); // Image.Ready
+    QCOMPARE(picture->property("sourceSize").toSize().width(), 120);
+
+    // Covered by the next screen, it gives its picture back; uncovered, it draws it again.
+    nav.pushViewController(new SampleFormViewController(*t), false);
+    views.settle();
+    QVERIFY(picture);
+    QVERIFY(!picture->isVisible());
+    QCOMPARE(picture->property("status").toInt(), 0); // Image.Null
+    nav.popViewController(false);
+    views.settle();
+    QVERIFY(picture && picture->isVisible());
+    QCOMPARE(picture->property("status").toInt(), 1);
+    VERIFY_NO_QML_WARNINGS(views);
+}
+
+void TestToolkitViews::aReplacedViewGoesBeforeTheNextIsMade()
+{
+    TestContext t;
+    SampleListViewController list(*t);
+    SampleFormViewController form(*t);
+    ViewHarness views;
+    QQuickItem *host = views.show(&list);
+    QVERIFY(host);
+    QPointer<QQuickItem> old = views.find("tableView");
+    QVERIFY(old);
+    bool nextMadeFirst = false;
+    connect(old, &QObject::destroyed, this, [&] { nextMadeFirst = anyItem(views, "startDate") != nullptr; });
+
+    host->setProperty("controller", QVariant::fromValue(&form));
+    views.settle();
+    QVERIFY(!old);
+    QVERIFY(!nextMadeFirst);
+    QVERIFY(views.find("startDate"));
     VERIFY_NO_QML_WARNINGS(views);
 }
 

@@ -6,11 +6,15 @@ Image {
     id: image
     property ImageOutlet outlet
     objectName: outlet ? outlet.name : ""
-    source: outlet && outlet.imageName ? "qrc:/assets/" + outlet.imageName + ".svg" : ""
+    // Drawn once, at its laid-out width (a picture asked for before layout would be drawn
+    // twice), and only while it can be seen: a screen under others gives its pictures back.
+    source: outlet && outlet.imageName && width > 0 && visible ? "qrc:/assets/" + outlet.imageName + ".svg" : ""
     visible: outlet ? !outlet.hidden : false
     opacity: outlet ? outlet.alpha : 1
     fillMode: Image.PreserveAspectFit
-    sourceSize.width: width > 0 ? width : 200
+    // A screen's pictures go with it instead of waiting in the shared cache.
+    cache: false
+    sourceSize.width: width
     Accessible.role: Accessible.Graphic
     Accessible.name: outlet ? outlet.imageName : ""
     MouseArea {

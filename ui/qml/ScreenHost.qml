@@ -27,16 +27,27 @@ Item {
         if (host.attachedController === host.controller)
             return
         const previous = host.attachedController
+        // A view that goes is deleted once control returns to the event loop; the next
+        // one is made after that, so the two never take memory at once.
+        const replacing = body.item !== null
         body.source = ""
         host.attachedController = host.controller
         if (host.controller) {
             host.controller.viewAttached()
-            const url = ViewCatalog.viewFor(host.controller)
-            if (("" + url).length > 0)
-                body.setSource(url, { controller: host.controller })
+            if (replacing)
+                Qt.callLater(host.loadView)
+            else
+                host.loadView()
         }
         if (previous)
             previous.viewDetached()
+    }
+    function loadView() {
+        if (!host.controller || ("" + body.source).length > 0)
+            return
+        const url = ViewCatalog.viewFor(host.controller)
+        if (("" + url).length > 0)
+            body.setSource(url, { controller: host.controller })
     }
     onControllerChanged: reload()
     Component.onCompleted: reload()

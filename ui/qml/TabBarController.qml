@@ -13,9 +13,18 @@ Item {
         currentIndex: tabs.controller ? tabs.controller.selectedIndex : 0
         Repeater {
             model: tabs.controller ? tabs.controller.viewControllers : []
-            ScreenHost {
+            // A tab's views are made when it is first chosen, as its screens first appear then.
+            Loader {
+                id: tab
                 required property ViewController modelData
-                controller: modelData
+                required property int index
+                readonly property bool selected: tabs.controller !== null && tabs.controller.selectedIndex === index
+                property bool chosen: false
+                onSelectedChanged: if (selected) chosen = true
+                active: selected || chosen
+                sourceComponent: ScreenHost {
+                    controller: tab.modelData
+                }
             }
         }
     }

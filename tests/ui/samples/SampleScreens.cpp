@@ -76,6 +76,8 @@ SampleFormViewController::SampleFormViewController(AppContext &context, QObject 
 {
     startDate = addOutlet<TextField>(QStringLiteral("startDate"));
     finishDate = addOutlet<TextField>(QStringLiteral("finishDate"));
+    picture = addOutlet<ImageView>(QStringLiteral("picture"));
+    picture->setImageName(QStringLiteral("welcome"));
     const auto format = [](const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); };
     startDate->setDatePicker(QDate(2019, 3, 15), format);
     finishDate->setDatePicker(QDate(2019, 3, 15), format, true);

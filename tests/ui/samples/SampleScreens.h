@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Outlets.h"
 #include "PagerTabStripViewController.h"
 #include "SampleCells.h"
 #include "TableView.h"
@@ -62,15 +63,17 @@ private:
     QStringList &m_log;
 };
 
-// A date typed only through its picker, and one that also takes keystrokes.
+// A date typed only through its picker, and one that also takes keystrokes, under a picture.
 class SampleFormViewController : public ViewController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made in C++")
     Q_PROPERTY(TextField *startDate MEMBER startDate CONSTANT)
     Q_PROPERTY(TextField *finishDate MEMBER finishDate CONSTANT)
+    Q_PROPERTY(ImageView *picture MEMBER picture CONSTANT)
 public:
     explicit SampleFormViewController(AppContext &context, QObject *parent = nullptr);
     TextField *startDate;
     TextField *finishDate;
+    ImageView *picture;
 };

@@ -9,6 +9,7 @@ Item {
     ColumnLayout {
         anchors.fill: parent
         anchors.margins: 16
+        OutletImage { outlet: screen.controller.picture; Layout.preferredWidth: 120; Layout.preferredHeight: 120 }
         OutletField { outlet: screen.controller.startDate; Layout.fillWidth: true }
         OutletField { outlet: screen.controller.finishDate; Layout.fillWidth: true }
         Item { Layout.fillHeight: true }
