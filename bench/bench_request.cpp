@@ -82,6 +82,8 @@ void bareGet(benchmark::State &state, bool parse)
 // Keeps each benchmark's mean time so the ratio can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // Plain text without colours: scripts/bench reads the ratio lines as they are.
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs) {
