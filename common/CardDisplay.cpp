@@ -5,11 +5,10 @@
 #include "IcuText.h"
 #include "SettingsKeys.h"
 
+#include <QTextBoundaryFinder>
+
 #include <charconv>
 #include <cmath>
-#include <memory>
-
-#include <QTextBoundaryFinder>
 
 namespace {
 

@@ -274,17 +274,18 @@ void TestToolkitViews::viewsAreMadeWhenTheyCanFirstBeSeen()
     tabs.setViewControllers(stacks);
     ViewHarness views;
     QVERIFY(views.show(&tabs));
-    QVERIFY(views.find("tableView"));
+    QPointer<QQuickItem> list = views.find("tableView");
+    QVERIFY(list);
     QVERIFY(!anyItem(views, "startDate"));
 
     QVERIFY(tabs.selectTab(1));
     views.settle();
     QPointer<QQuickItem> form = views.find("startDate");
     QVERIFY(form);
-    // Back on the first tab, the second keeps its view for the next visit.
+    // Back on the first tab, both keep their views for the next visit.
     QVERIFY(tabs.selectTab(0));
     views.settle();
-    QVERIFY(views.find("tableView"));
+    QCOMPARE(views.find("tableView"), list.data());
     QVERIFY(!views.find("startDate"));
     QVERIFY(tabs.selectTab(1));
     views.settle();

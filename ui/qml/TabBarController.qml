@@ -19,9 +19,10 @@ Item {
                 required property ViewController modelData
                 required property int index
                 readonly property bool selected: tabs.controller !== null && tabs.controller.selectedIndex === index
-                property bool chosen: false
-                onSelectedChanged: if (selected) chosen = true
-                active: selected || chosen
+                // Once made, a tab's views stay, with their state, for the next visit.
+                property bool made: false
+                onLoaded: made = true
+                active: selected || made
                 sourceComponent: ScreenHost {
                     controller: tab.modelData
                 }
