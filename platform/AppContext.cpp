@@ -58,6 +58,7 @@ void resetSession(AppContext &context, bool restart)
 void AppContext::releaseRequests()
 {
     m_holdingRequests = false;
+    m_startupWrites.reset();
     if (auto step = std::exchange(m_beforeRelease, {}))
         step();
     auto held = std::exchange(m_heldRequests, {});

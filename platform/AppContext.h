@@ -14,6 +14,7 @@
 #include <QTimeZone>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class Navigator;
@@ -74,8 +75,14 @@ public:
     void setWindow(QObject *window) { m_window = window; }
 
     // Requests made before the window's first frame wait for it, so the frame never waits
-    // for a connection or TLS set-up; they then go out in the order they were made.
-    void holdRequestsUntilFirstFrame() { m_holdingRequests = true; }
+    // for a connection or TLS set-up; they then go out in the order they were made. The
+    // store's changes wait with them, so the frame never waits for a sync to disk either.
+    void holdRequestsUntilFirstFrame()
+    {
+        m_holdingRequests = true;
+        if (!m_startupWrites)
+            m_startupWrites.emplace(*m_store);
+    }
     // Runs once, right before the held requests go out: the last step of a set-up that
     // ran alongside the first frame (the embedded sandbox's certificate).
     void beforeReleasingRequests(std::function<void()> step) { m_beforeRelease = std::move(step); }
@@ -121,6 +128,8 @@ private:
     std::unique_ptr<UrlOpener> m_urlOpener;
     std::unique_ptr<Camera> m_camera;
     std::unique_ptr<WorkRunner> m_workRunner;
+    // Last, so that it is written out while the store is still there.
+    std::optional<SettingsStore::Batch> m_startupWrites;
 };
 
 // Clears the stored session (account, phone, the three tokens, then the user's name) and,

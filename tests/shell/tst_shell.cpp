@@ -193,6 +193,10 @@ void TestShell::requestsWaitForTheFirstFrame()
         a.ctx().setLogCertificatePem(logCertificate);
     });
     a.api.on("GET", "/cards", Reply::json(R"({"errorType":3})"));
+    const auto launchesOnDisk = [&] {
+        SettingsStore reread(a.t->storePath());
+        return reread.contains(Keys::FirstStart);
+    };
     a.delegate->didFinishLaunching();
     QVERIFY(showsWelcomeContent(a.welcome()));
     for (int i = 0; i < 20; ++i)
@@ -200,7 +204,11 @@ void TestShell::requestsWaitForTheFirstFrame()
     QCOMPARE(a.api.requests().size(), 0);
     QCOMPARE(a.logs.requests().size(), 0);
     QCOMPARE(finishedSetUps, 0);
+    // The launch is counted at once but reaches the disk only with the first frame.
+    QVERIFY(a.ctx().store().contains(Keys::FirstStart));
+    QVERIFY(!launchesOnDisk());
     a.ctx().releaseRequests();
+    QVERIFY(launchesOnDisk());
     QCOMPARE(finishedSetUps, 1);
     QTRY_COMPARE(a.events().size(), 2);
     QVERIFY(a.events().contains("first start app/"));
