@@ -1,6 +1,7 @@
 #include "AppContext.h"
 #include "AppDelegate.h"
 #include "AppShell.h"
+#include "AssetPictures.h"
 #include "AutomationServer.h"
 #include "CameraChoice.h"
 #include "Config.h"
@@ -108,7 +109,6 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     // The installed desktop entry and icon: desktops match the window to them by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("murvo"));
-    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/murvo.svg")));
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
     // Where the servers are: the operator's file, or our own sandbox.
@@ -178,10 +178,17 @@ int main(int argc, char *argv[])
     QQmlApplicationEngine engine;
     engine.rootContext()->setContextProperty(QStringLiteral("app"), &shell);
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    addAssetPictures(engine);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Murvo/App/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return fail(QStringLiteral("the user interface could not be loaded"));
     auto *quickWindow = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    // The window's icon comes right after the first frame: reading it loads Qt's SVG icon
+    // engine, which the first frame need not wait for.
+    QObject::connect(
+        quickWindow, &QQuickWindow::frameSwapped, &app,
+        [] { QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/murvo.svg"))); },
+        Qt::SingleShotConnection);
 
     QObject::connect(&app, &QGuiApplication::applicationStateChanged, &delegate, &AppDelegate::applicationStateChanged);
 

@@ -17,7 +17,7 @@ Item {
         contentItem: RowLayout {
             spacing: 12
             Image {
-                source: check.outlet && check.outlet.selected ? "qrc:/assets/checkOn.svg" : "qrc:/assets/checkOff.svg"
+                source: check.outlet && check.outlet.selected ? "image://assets/checkOn" : "image://assets/checkOff"
                 Layout.preferredWidth: 24
                 Layout.preferredHeight: 24
                 sourceSize.width: 48

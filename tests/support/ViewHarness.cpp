@@ -1,5 +1,6 @@
 #include "ViewHarness.h"
 
+#include "AssetPictures.h"
 #include "OutletOwner.h"
 #include "Outlets.h"
 #include "ViewController.h"
@@ -51,6 +52,7 @@ ViewHarness::ViewHarness(QSizeF size)
     Q_UNUSED(software);
     m_engine = std::make_unique<QQmlEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    addAssetPictures(*m_engine);
     m_window = std::make_unique<QQuickWindow>();
     m_window->resize(size.toSize());
     m_window->show();

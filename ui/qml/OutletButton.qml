@@ -11,7 +11,7 @@ Button {
     readonly property bool painted: outlet !== null && outlet.backgroundColor.a > 0
     objectName: outlet ? outlet.name : ""
     text: outlet ? outlet.title : ""
-    icon.source: outlet && outlet.imageName ? "qrc:/assets/" + outlet.imageName + ".svg" : ""
+    icon.source: outlet && outlet.imageName ? "image://assets/" + outlet.imageName : ""
     icon.color: "transparent"
     visible: outlet ? !outlet.hidden : false
     enabled: outlet ? outlet.enabled && outlet.userInteractionEnabled : false

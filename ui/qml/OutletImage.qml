@@ -8,7 +8,7 @@ Image {
     objectName: outlet ? outlet.name : ""
     // Drawn once, at its laid-out width (a picture asked for before layout would be drawn
     // twice), and only while it can be seen: a screen under others gives its pictures back.
-    source: outlet && outlet.imageName && width > 0 && visible ? "qrc:/assets/" + outlet.imageName + ".svg" : ""
+    source: outlet && outlet.imageName && width > 0 && visible ? "image://assets/" + outlet.imageName : ""
     visible: outlet ? !outlet.hidden : false
     opacity: outlet ? outlet.alpha : 1
     fillMode: Image.PreserveAspectFit

@@ -13,7 +13,6 @@ Label {
     opacity: outlet ? outlet.alpha * (outlet.textEnabled ? 1 : 0.45) : 1
     color: outlet && outlet.textColor.a > 0 ? outlet.textColor : Theme.text
     wrapMode: Text.WordWrap
-    Accessible.name: text
     background: Rectangle {
         color: label.outlet && label.outlet.backgroundColor.a > 0 ? label.outlet.backgroundColor : "transparent"
         radius: label.outlet ? label.outlet.cornerRadius : 0

@@ -42,7 +42,7 @@ Item {
                 required property int index
                 objectName: "tab_" + modelData.tabImage
                 text: modelData.tabTitle
-                icon.source: "qrc:/assets/" + modelData.tabImage + ".svg"
+                icon.source: "image://assets/" + modelData.tabImage
                 icon.color: "transparent"
                 display: AbstractButton.TextUnderIcon
                 font.pixelSize: 11

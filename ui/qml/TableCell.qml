@@ -61,7 +61,7 @@ SwipeDelegate {
                 Image {
                     anchors.centerIn: parent
                     visible: action.modelData.image.length > 0
-                    source: visible ? "qrc:/assets/" + action.modelData.image + ".svg" : ""
+                    source: visible ? "image://assets/" + action.modelData.image : ""
                     width: action.modelData.imageWidth > 0 ? action.modelData.imageWidth : 30
                     height: action.modelData.imageHeight > 0 ? action.modelData.imageHeight : 30
                     sourceSize.width: width * 2
