@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <functional>
 #include <QQmlExtensionPlugin>
+#include <QQuickImageProvider>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QWheelEvent>
@@ -49,6 +50,8 @@ private slots:
     void rightBarButtonAndCleanTeardown();
     void viewsAreMadeWhenTheyCanFirstBeSeen();
     void aPictureIsKeptOnlyWhileItCanBeSeen();
+    void assetPicturesKeepTheirProportions_data();
+    void assetPicturesKeepTheirProportions();
     void aReplacedViewGoesBeforeTheNextIsMade();
 };
 
@@ -291,6 +294,46 @@ void TestToolkitViews::viewsAreMadeWhenTheyCanFirstBeSeen()
     views.settle();
     QCOMPARE(views.find("startDate"), form.data());
     VERIFY_NO_QML_WARNINGS(views);
+}
+
+void TestToolkitViews::assetPicturesKeepTheirProportions_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("asked");
+    QTest::addColumn<QSize>("drawn");
+    // step1Image is 240 by 48.
+    QTest::newRow("its own size") << "step1Image" << QSize() << QSize(240, 48);
+    QTest::newRow("a width") << "step1Image" << QSize(120, 0) << QSize(120, 24);
+    QTest::newRow("a height") << "step1Image" << QSize(0, 96) << QSize(480, 96);
+    QTest::newRow("a box, fitted inside") << "step1Image" << QSize(60, 60) << QSize(60, 12);
+    QTest::newRow("unknown") << "noSuchPicture" << QSize() << QSize();
+    QTest::newRow("a path") << "../assets/step1Image" << QSize() << QSize();
+    QTest::newRow("a file name") << "step1Image.svg" << QSize() << QSize();
+    QTest::newRow("nothing") << "" << QSize() << QSize();
+}
+
+void TestToolkitViews::assetPicturesKeepTheirProportions()
+{
+    QFETCH(QString, name);
+    QFETCH(QSize, asked);
+    QFETCH(QSize, drawn);
+    ViewHarness views;
+    auto *pictures = dynamic_cast<QQuickImageProvider *>(views.engine().imageProvider(QStringLiteral("assets")));
+    QVERIFY(pictures);
+    QSize natural;
+    const QImage image = pictures->requestImage(name, &natural, asked);
+    if (drawn.isEmpty()) {
+        QVERIFY(image.isNull());
+        return;
+    }
+    QCOMPARE(image.size(), drawn);
+    QCOMPARE(natural, QSize(240, 48));
+    // Drawn, not blank.
+    bool painted = false;
+    for (int y = 0; y < image.height() && !painted; ++y)
+        for (int x = 0; x < image.width() && !painted; ++x)
+            painted = qAlpha(image.pixel(x, y)) > 0;
+    QVERIFY(painted);
 }
 
 void TestToolkitViews::aPictureIsKeptOnlyWhileItCanBeSeen()
