@@ -58,9 +58,8 @@ public:
     // cut to what was used at the end: an append per text costs more than the copy.
     // Likewise the block's references: one for every text the body could hold (each
     // takes at least its two quotes) is counted at once, and the unused ones given back.
-    explicit Decoder(qsizetype bodySize) : block(new Text::Block), unusedReferences(int(bodySize / 2 + 1))
+    explicit Decoder(qsizetype bodySize) : block(Text::Block::take(bodySize)), unusedReferences(int(bodySize / 2 + 1))
     {
-        block->bytes.resize(bodySize);
         cursor = block->bytes.data();
         block->ref.fetchAndAddRelaxed(unusedReferences + 1); // and the decoder's own
     }
@@ -69,7 +68,7 @@ public:
         block->bytes.truncate(cursor - block->bytes.constData());
         const int givenBack = unusedReferences + 1;
         if (block->ref.fetchAndSubOrdered(givenBack) == givenBack)
-            delete block;
+            Text::Block::release(block);
     }
     Decoder(const Decoder &) = delete;
     Decoder &operator=(const Decoder &) = delete;
@@ -83,7 +82,7 @@ public:
         std::memcpy(cursor, text.data(), text.size());
         cursor += text.size();
         --unusedReferences;
-        out = Text(block, offset, qsizetype(text.size()), !anyHighBit(text), Text::CountedReference{});
+        out.assign(block, offset, qsizetype(text.size()), !anyHighBit(text), Text::CountedReference{});
         return true;
     }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -70,6 +71,50 @@ QString textFromValidUtf8(const char *text, qsizetype size)
         }
     }
     return result;
+}
+
+namespace {
+
+// Blocks larger than this are not kept: one unusually large answer should not hold its
+// size for good.
+constexpr qsizetype largestKeptBlock = 512 * 1024;
+
+struct KeptBlock {
+    Text::Block *block = nullptr;
+    ~KeptBlock();
+};
+thread_local KeptBlock kept;
+// Texts that outlive their thread's kept block (statics at exit) are simply deleted.
+thread_local bool keptGone = false;
+
+KeptBlock::~KeptBlock()
+{
+    keptGone = true;
+    delete std::exchange(block, nullptr);
+}
+
+} // namespace
+
+Text::Block *Text::Block::take(qsizetype size)
+{
+    Block *block = nullptr;
+    if (!keptGone && kept.block && kept.block->bytes.capacity() >= size)
+        block = std::exchange(kept.block, nullptr);
+    else
+        block = new Block;
+    block->bytes.resize(size);
+    return block;
+}
+
+void Text::Block::release(Block *block)
+{
+    const qsizetype capacity = block->bytes.capacity();
+    if (keptGone || capacity > largestKeptBlock || !block->bytes.isDetached()
+        || (kept.block && kept.block->bytes.capacity() >= capacity)) {
+        delete block;
+        return;
+    }
+    delete std::exchange(kept.block, block);
 }
 
 Text::Text(const QString &text)

@@ -19,6 +19,14 @@ public:
     // The UTF-8 bytes the texts of one answer point into.
     struct Block : QSharedData {
         QByteArray bytes;
+
+        // A block with room for `size` bytes, not yet referenced. Each thread keeps the
+        // last answer-sized block it let go and hands it out again: answers come one
+        // after another, and a new block for each made the allocator give the memory back
+        // to the system and fault it in again every time.
+        static Block *take(qsizetype size);
+        // Deletes or keeps an unreferenced block.
+        static void release(Block *block);
     };
 
     Text() = default;
@@ -33,15 +41,26 @@ public:
         : m_block(block), m_offset(quint32(offset)), m_size(quint32(size)), m_ascii(ascii)
     {
     }
+    // The same in place, for a decoder filling fields: no temporary to move and destroy.
+    void assign(Block *block, qsizetype offset, qsizetype size, bool ascii, CountedReference)
+    {
+        if (m_block && !m_block->ref.deref())
+            Block::release(m_block);
+        m_block = block;
+        m_offset = quint32(offset);
+        m_size = quint32(size);
+        m_ascii = ascii;
+    }
     Text(const Text &other) : m_block(other.m_block), m_offset(other.m_offset), m_size(other.m_size), m_ascii(other.m_ascii)
     {
         if (m_block)
             m_block->ref.ref();
     }
     Text(Text &&other) noexcept
-        : m_block(std::exchange(other.m_block, nullptr)), m_offset(other.m_offset), m_size(std::exchange(other.m_size, 0)),
+        : m_block(std::exchange(other.m_block, nullptr)), m_offset(other.m_offset), m_size(other.m_size),
           m_ascii(other.m_ascii)
     {
+        other.m_size = 0;
     }
     Text &operator=(const Text &other)
     {
@@ -58,14 +77,17 @@ public:
     ~Text()
     {
         if (m_block && !m_block->ref.deref())
-            delete m_block;
+            Block::release(m_block);
     }
     void swap(Text &other) noexcept
     {
         std::swap(m_block, other.m_block);
         std::swap(m_offset, other.m_offset);
-        std::swap(m_size, other.m_size);
-        std::swap(m_ascii, other.m_ascii);
+        const quint32 size = m_size, ascii = m_ascii;
+        m_size = other.m_size;
+        m_ascii = other.m_ascii;
+        other.m_size = size;
+        other.m_ascii = ascii;
     }
 
     QString toString() const;
@@ -95,9 +117,13 @@ public:
 private:
     Block *m_block = nullptr; // one reference held
     quint32 m_offset = 0;
-    quint32 m_size = 0;
-    bool m_ascii = true;
+    // An answer is far below 2 GB, so the size leaves a bit for the ASCII flag.
+    quint32 m_size : 31 = 0;
+    quint32 m_ascii : 1 = 1;
 };
+
+// Sixteen bytes: the records of one answer hold thousands of texts.
+static_assert(sizeof(void *) != 8 || sizeof(Text) == 16);
 
 size_t qHash(const Text &text, size_t seed = 0);
 QDebug operator<<(QDebug debug, const Text &text);

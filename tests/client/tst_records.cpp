@@ -138,6 +138,7 @@ private slots:
     void decodes() { runRow(); }
     void refuses_data();
     void refuses() { runRow(); }
+    void textsOutliveLaterAnswers();
 };
 
 // Every declared instantiation is reachable from the tables.
@@ -387,6 +388,36 @@ void TestRecords::refuses_data()
                                                          {"id": 2, "code": "c", "value": null}])") + "]");
     refused<QList<PayTemplate>>("property not an object",
                                 "[" + payTemplate("1", R"([{"id": 1, "code": "a", "value": "b"}, "x"])") + "]");
+}
+
+// The texts of an answer share one block, and a block nobody holds any more serves the
+// next answer: a text still held never changes, and a reused block holds only the new
+// answer's texts.
+void TestRecords::textsOutliveLaterAnswers()
+{
+    const auto answer = [](const QByteArray &description) {
+        return R"([{"id": "1", "time": "t", "amount": 1, "type": "PAYMENT", "state": "COMPLETED", "description": ")"
+                + description + R"(", "cardId": "c"}])";
+    };
+    Text held;
+    {
+        const auto first = decodeRecord<QList<Operation>>(answer("первая покупка, самая длинная из всех"));
+        QVERIFY(first);
+        held = first->at(0).description;
+    }
+    const auto second = decodeRecord<QList<Operation>>(answer("вторая"));
+    QVERIFY(second);
+    QCOMPARE(QString(held), QStringLiteral("первая покупка, самая длинная из всех"));
+    QCOMPARE(QString(second->at(0).description), QStringLiteral("вторая"));
+
+    held = Text();
+    for (const QByteArray &description : {QByteArray("третья"), QByteArray("четвёртая, подлиннее"), QByteArray("5")}) {
+        const auto next = decodeRecord<QList<Operation>>(answer(description));
+        QVERIFY(next);
+        QCOMPARE(QString(next->at(0).description), QString::fromUtf8(description));
+        QCOMPARE(QString(next->at(0).id), QStringLiteral("1"));
+        QCOMPARE(QString(second->at(0).description), QStringLiteral("вторая"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestRecords)
