@@ -33,15 +33,11 @@ public:
     Text(const QString &text);
     Text(const char16_t *text) : Text(QString::fromUtf16(text)) {}
     Text(const char *utf8) : Text(QString::fromUtf8(utf8)) {}
-    // The `size` bytes at `offset` of `block`; `ascii` when they are all below 0x80. The
-    // Text takes over one reference to `block` that the caller counted for it: a decoder
-    // counts the references of all its texts at once instead of one atomic step each.
+    // Becomes the `size` bytes at `offset` of `block`; `ascii` when they are all below
+    // 0x80. The Text takes over one reference to `block` that the caller counted for it: a
+    // decoder counts the references of all its texts at once instead of one atomic step
+    // each, and fills its fields in place.
     struct CountedReference {};
-    Text(Block *block, qsizetype offset, qsizetype size, bool ascii, CountedReference)
-        : m_block(block), m_offset(quint32(offset)), m_size(quint32(size)), m_ascii(ascii)
-    {
-    }
-    // The same in place, for a decoder filling fields: no temporary to move and destroy.
     void assign(Block *block, qsizetype offset, qsizetype size, bool ascii, CountedReference)
     {
         if (m_block && !m_block->ref.deref())

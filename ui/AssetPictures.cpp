@@ -6,7 +6,7 @@
 #include <QQuickImageProvider>
 #include <QSvgRenderer>
 
-#include <cmath>
+#include <algorithm>
 
 namespace {
 
