@@ -75,9 +75,7 @@ class AddCard(SandboxJourney):
         errors = [e["quary"] for e in self.sandbox_get("/sandbox/events")
                   if e["action"] == "error" and e["quary"].startswith(("addCard: ", "setCardLimit: "))]
         self.assertEqual(errors, [])
-        clicks = [e["quary"] for e in self.sandbox_get("/sandbox/events") if e["action"] == "btn click"]
-        for query in ("add card", "card add scaner", "card add next", "card add add confirm"):
-            self.assertIn(query, clicks)
+        self.wait_events("btn click", {"add card", "card add scaner", "card add next", "card add add confirm"})
 
 
 if __name__ == "__main__":

@@ -103,9 +103,8 @@ class Cards(SandboxJourney):
         for row in incomes:
             value = row["outlets"]["lblOperationVal"]["text"]
             self.assertTrue(value.startswith("+") or amount(value) == 0, value)
-        events = self.sandbox_get("/sandbox/events")
-        clicks = {e["quary"] for e in events if e["action"] == "btn click"}
-        self.assertLessEqual({"to card info", "card info open operations", "operation filter"}, clicks)
+        # The usage events go out on their own connection; the last may still be on its way.
+        self.wait_events("btn click", {"to card info", "card info open operations", "operation filter"})
 
 
 if __name__ == "__main__":

@@ -78,10 +78,8 @@ class CardSettings(test_cards.Cards):
         band = self.wait_until(lambda: (lambda r: r if r and r[0]["outlets"]["imageNfcCheap"]["imageName"] == "cardBlock"
                                         else None)(self.rows()))[0]["outlets"]
         self.assertEqual(band["lblNumber"]["text"], "Счёт: 4601  2345  6789  0")
-        clicks = {e["quary"] for e in self.sandbox_get("/sandbox/events") if e["action"] == "btn click"}
-        self.assertLessEqual({"card info open limits", "day limit change", "card info open autoRefill",
-                              "add auto deposit", "deposits adit deposit confirm", "card settings block card"},
-                             clicks)
+        self.wait_events("btn click", {"card info open limits", "day limit change", "card info open autoRefill",
+                                       "add auto deposit", "deposits adit deposit confirm", "card settings block card"})
 
 
 if __name__ == "__main__":
