@@ -97,6 +97,9 @@ void AppShell::enableStartupReport(const ProcessClock &clock)
 
 void AppShell::frameShown()
 {
+    // The frame is on screen now; what the released requests set up (connections, TLS)
+    // comes after it.
+    const qint64 now = m_report ? m_processClock->elapsedMs() : 0;
     if (m_context.holdsRequests())
         m_context.releaseRequests();
     if (!m_report)
@@ -104,7 +107,6 @@ void AppShell::frameShown()
     Window *w = window();
     if (!w)
         return;
-    const qint64 now = m_processClock->elapsedMs();
     QString routed;
     if (qobject_cast<MyUITabBarController *>(w->rootViewController()) && w->rootViewController()->presentedViewController())
         routed = QStringLiteral("main tab bar with the access-code screen");
