@@ -1,14 +1,13 @@
 #include "PasswordHash.h"
 
+#include "CryptoLibrary.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QThread>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRandomGenerator>
-
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
 
 namespace {
 // A record read from disk could ask for any work factor; beyond this it is not ours.
@@ -65,11 +64,14 @@ QByteArray PasswordHash::derive(const QStringList &code, const QByteArray &salt,
     const QByteArray secret = QJsonDocument(QJsonArray::fromStringList(code)).toJson(QJsonDocument::Compact);
     // OpenSSL's PBKDF2-HMAC-SHA256 gives the same bytes as Qt's QPasswordDigestor six to
     // eight times faster, and this runs on the main thread at every login.
+    const CryptoLibrary *crypto = CryptoLibrary::get();
+    if (!crypto)
+        return {};
     QByteArray digest(digestBytes, Qt::Uninitialized);
-    const int done = PKCS5_PBKDF2_HMAC(secret.constData(), int(secret.size()),
-                                       reinterpret_cast<const unsigned char *>(salt.constData()), int(salt.size()),
-                                       iterations, EVP_sha256(), digestBytes,
-                                       reinterpret_cast<unsigned char *>(digest.data()));
+    const int done = crypto->PKCS5_PBKDF2_HMAC(secret.constData(), int(secret.size()),
+                                               reinterpret_cast<const unsigned char *>(salt.constData()),
+                                               int(salt.size()), iterations, crypto->EVP_sha256(), digestBytes,
+                                               reinterpret_cast<unsigned char *>(digest.data()));
     return done == 1 ? digest : QByteArray();
 }
 
@@ -86,6 +88,8 @@ bool PasswordHash::constantTimeEqual(const QByteArray &a, const QByteArray &b)
 void PasswordHash::releaseThreadState()
 {
     // The main thread keeps its state: its TLS connections use it all along.
-    if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread())
-        OPENSSL_thread_stop();
+    if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread()) {
+        if (const CryptoLibrary *crypto = CryptoLibrary::get())
+            crypto->OPENSSL_thread_stop();
+    }
 }
