@@ -176,6 +176,10 @@ int main(int argc, char *argv[])
     delegate.didFinishLaunching();
 
     QQmlApplicationEngine engine;
+    // The app has no "+selector" folders; the file selector this engine installs looked
+    // for them at every file it loaded.
+    for (QQmlAbstractUrlInterceptor *interceptor : engine.urlInterceptors())
+        engine.removeUrlInterceptor(interceptor);
     engine.rootContext()->setContextProperty(QStringLiteral("app"), &shell);
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     addAssetPictures(engine);

@@ -13,12 +13,16 @@ const QHash<QString, QUrl> &viewTable()
 {
     static const QHash<QString, QUrl> table = [] {
         QHash<QString, QUrl> out;
-        QDirIterator it(QStringLiteral(":/qt/qml/Murvo"), {QStringLiteral("*.qml")}, QDir::Files,
-                        QDirIterator::Subdirectories);
+        // The suffix is checked by hand: a name filter is a regular expression compiled
+        // for the walk, which cost more than the walk itself on the way to the first frame.
+        const QLatin1String suffix(".qml");
+        QDirIterator it(QStringLiteral(":/qt/qml/Murvo"), QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
-            const QString name = it.fileInfo().completeBaseName();
-            out.insert(name, QUrl(QStringLiteral("qrc") + path));
+            if (!path.endsWith(suffix))
+                continue;
+            const qsizetype start = path.lastIndexOf(QLatin1Char('/')) + 1;
+            out.insert(path.mid(start, path.size() - start - suffix.size()), QUrl(QStringLiteral("qrc") + path));
         }
         return out;
     }();
