@@ -47,7 +47,7 @@ Item {
                         anchors { top: parent.top; horizontalCenter: parent.horizontalCenter }
                         width: 96
                         height: 72
-                        Accessible.name: "Сканировать штрих-код"
+                        AccessibleInfo { name: "Сканировать штрих-код" }
                     }
                     OutletLabel {
                         id: pushLabel

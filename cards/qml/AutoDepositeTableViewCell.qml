@@ -49,7 +49,7 @@ Item {
                     icon.width: 48
                     icon.height: 26
                     flat: true
-                    Accessible.name: row.cell.btnActive.selected ? "Включено" : "Выключено"
+                    AccessibleInfo { name: row.cell.btnActive.selected ? "Включено" : "Выключено" }
                 }
             }
             GridLayout {

@@ -42,7 +42,7 @@ Item {
                     Layout.preferredHeight: Theme.touchTarget
                     icon.width: 22
                     icon.height: 22
-                    Accessible.name: "Переименовать"
+                    AccessibleInfo { name: "Переименовать" }
                 }
                 OutletButton {
                     outlet: row.cell.btnSave

@@ -21,7 +21,7 @@ Item {
             icon.width: 24
             icon.height: 24
             flat: true
-            Accessible.name: row.cell.cardName.text
+            AccessibleInfo { name: row.cell.cardName.text }
         }
         OutletLabel {
             outlet: row.cell.cardName

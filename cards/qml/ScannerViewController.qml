@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtMultimedia
+import Murvo.Ui
 import Murvo.Cards
 
 // The camera's picture over the whole screen on black, a frame to aim with and a hint.
@@ -19,8 +20,10 @@ Item {
         anchors.fill: parent
         fillMode: VideoOutput.PreserveAspectCrop
         visible: !screen.controller.previewLayer.hidden
-        Accessible.role: Accessible.Graphic
-        Accessible.name: "Изображение с камеры"
+        AccessibleInfo {
+            role: Accessible.Graphic
+            name: "Изображение с камеры"
+        }
     }
 
     // Where the barcode should be.

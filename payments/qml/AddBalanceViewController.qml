@@ -68,7 +68,7 @@ Item {
                 objectName: "btnSaveCard"
                 visible: outlet ? !outlet.hidden : false
                 checkState: outlet && outlet.selected ? Qt.Checked : Qt.Unchecked
-                Accessible.name: "Сохранить карту"
+                AccessibleInfo { name: "Сохранить карту" }
                 // The screen decides; the box only shows what it decided.
                 nextCheckState: function() {
                     outlet.tap()

@@ -5,7 +5,11 @@
 #include "ViewHarness.h"
 #include "Window.h"
 
+#include <QAccessible>
+#include <QScopeGuard>
 #include <QPointer>
+#include <QQmlComponent>
+#include <algorithm>
 #include <functional>
 #include <QQmlExtensionPlugin>
 #include <QQuickImageProvider>
@@ -53,6 +57,7 @@ private slots:
     void assetPicturesKeepTheirProportions_data();
     void assetPicturesKeepTheirProportions();
     void aReplacedViewGoesBeforeTheNextIsMade();
+    void accessibleNamesWaitForAnAssistiveClient();
 };
 
 void TestToolkitViews::rowsAreCellViewsAndATapSelects()
@@ -378,6 +383,69 @@ void TestToolkitViews::aReplacedViewGoesBeforeTheNextIsMade()
     QVERIFY(!old);
     QVERIFY(!nextMadeFirst);
     QVERIFY(views.find("startDate"));
+    VERIFY_NO_QML_WARNINGS(views);
+}
+
+namespace {
+
+bool hasAccessibilityObject(const QObject *item)
+{
+    const QObjectList children = item->children();
+    return std::any_of(children.cbegin(), children.cend(), [](const QObject *child) {
+        return qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") == 0;
+    });
+}
+
+QString accessibleName(QObject *item)
+{
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(item);
+    return face ? face->text(QAccessible::Name) : QString();
+}
+
+} // namespace
+
+void TestToolkitViews::accessibleNamesWaitForAnAssistiveClient()
+{
+    ViewHarness views;
+    QQmlComponent component(&views.engine());
+    component.setData(R"(
+import QtQuick
+import QtQuick.Controls
+import Murvo.Ui
+Item {
+    property string label: "Закрыть"
+    Button { objectName: "close"; AccessibleInfo { name: label } }
+    Image { objectName: "picture"; AccessibleInfo { role: Accessible.Graphic; name: "Логотип" } }
+    Rectangle { objectName: "action"; AccessibleInfo { role: Accessible.Button } }
+}
+)", QUrl(QStringLiteral("qrc:/test/Accessible.qml")));
+    std::unique_ptr<QObject> root(component.create());
+    QVERIFY2(root, qPrintable(component.errorString()));
+    auto *close = root->findChild<QObject *>(QStringLiteral("close"));
+    auto *picture = root->findChild<QObject *>(QStringLiteral("picture"));
+    auto *action = root->findChild<QObject *>(QStringLiteral("action"));
+    QVERIFY(close && picture && action);
+    views.settle();
+    // No client: nothing is built for one.
+    for (QObject *item : {close, picture, action})
+        QVERIFY2(!hasAccessibilityObject(item), qPrintable(item->objectName()));
+
+    QAccessible::setActive(true);
+    const auto inactiveAgain = qScopeGuard([] { QAccessible::setActive(false); });
+    views.settle();
+    QCOMPARE(accessibleName(close), QStringLiteral("Закрыть"));
+    QCOMPARE(accessibleName(picture), QStringLiteral("Логотип"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(picture)->role(), QAccessible::Graphic);
+    // A role alone names nothing.
+    QCOMPARE(QAccessible::queryAccessibleInterface(action)->role(), QAccessible::Button);
+    QCOMPARE(accessibleName(action), QString());
+    // Followed while the client is there, and given at once to what is made then.
+    root->setProperty("label", QStringLiteral("Свернуть"));
+    QCOMPARE(accessibleName(close), QStringLiteral("Свернуть"));
+    std::unique_ptr<QObject> later(component.create());
+    QVERIFY(later);
+    views.settle();
+    QCOMPARE(accessibleName(later->findChild<QObject *>(QStringLiteral("close"))), QStringLiteral("Закрыть"));
     VERIFY_NO_QML_WARNINGS(views);
 }
 

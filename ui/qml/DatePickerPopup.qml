@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Murvo.Ui
 
 // A date-only picker: a month of days with the weekdays above and arrows to page months.
 // Every day tapped is reported at once, as a wheel picker reports each change.
@@ -39,7 +40,7 @@ Popup {
                 objectName: "previousMonth"
                 text: "‹"
                 font.pixelSize: 22
-                Accessible.name: "Предыдущий месяц"
+                AccessibleInfo { name: "Предыдущий месяц" }
                 onClicked: popup.page(-1)
             }
             Label {
@@ -53,7 +54,7 @@ Popup {
                 objectName: "nextMonth"
                 text: "›"
                 font.pixelSize: 22
-                Accessible.name: "Следующий месяц"
+                AccessibleInfo { name: "Следующий месяц" }
                 onClicked: popup.page(1)
             }
         }

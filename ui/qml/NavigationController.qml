@@ -28,7 +28,7 @@ Item {
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             text: "‹ Назад"
-            Accessible.name: "Назад"
+            AccessibleInfo { name: "Назад" }
             visible: nav.controller !== null && nav.controller.viewControllers.length > 1 && nav.topController !== null
                      && !nav.topController.hidesBackButton
             onClicked: nav.controller.goBack()

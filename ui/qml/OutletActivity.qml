@@ -7,5 +7,5 @@ BusyIndicator {
     objectName: outlet ? outlet.name : ""
     visible: outlet ? !outlet.hidden : false
     running: outlet ? outlet.animating || !outlet.hidden : false
-    Accessible.name: "Загрузка"
+    AccessibleInfo { name: "Загрузка" }
 }

@@ -18,7 +18,7 @@ Button {
     opacity: outlet ? outlet.alpha : 1
     font.capitalization: Font.MixedCase
     font.pixelSize: 16
-    Accessible.name: text.length > 0 ? text : (outlet ? outlet.name : "")
+    AccessibleInfo { name: control.text.length > 0 ? control.text : (control.outlet ? control.outlet.name : "") }
     Material.foreground: outlet && outlet.titleColor.a > 0 ? outlet.titleColor
                        : (painted ? "white" : (outlet && outlet.selected ? Material.accent : Material.foreground))
     background: Rectangle {

@@ -18,7 +18,7 @@ TextField {
     inputMethodHints: outlet && outlet.keyboard === "number" ? Qt.ImhDigitsOnly : Qt.ImhNone
     text: outlet ? outlet.text : ""
     color: outlet && outlet.textColor.a > 0 ? outlet.textColor : Theme.text
-    Accessible.name: placeholderText.length > 0 ? placeholderText : (outlet ? outlet.name : "")
+    AccessibleInfo { name: field.placeholderText.length > 0 ? field.placeholderText : (field.outlet ? field.outlet.name : "") }
 
     onTextEdited: {
         if (!outlet)

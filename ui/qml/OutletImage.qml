@@ -15,8 +15,10 @@ Image {
     // A screen's pictures go with it instead of waiting in the shared cache.
     cache: false
     sourceSize.width: width
-    Accessible.role: Accessible.Graphic
-    Accessible.name: outlet ? outlet.imageName : ""
+    AccessibleInfo {
+        role: Accessible.Graphic
+        name: image.outlet ? image.outlet.imageName : ""
+    }
     MouseArea {
         anchors.fill: parent
         enabled: image.outlet ? image.outlet.tappable : false

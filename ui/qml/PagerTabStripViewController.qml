@@ -27,7 +27,7 @@ Item {
                     objectName: "pagerTab" + index
                     width: strip.width / Math.max(1, pager.controller.pages.length)
                     height: strip.height
-                    Accessible.name: modelData.title
+                    AccessibleInfo { name: stripButton.modelData.title }
                     contentItem: Label {
                         text: stripButton.modelData.title
                         color: pager.controller.buttonBarItemTitleColor

@@ -25,7 +25,7 @@ SwipeDelegate {
     rightPadding: 0
     hoverEnabled: true
     swipe.enabled: swipeActions.length > 0
-    Accessible.role: Accessible.ListItem
+    AccessibleInfo { role: Accessible.ListItem }
 
     background: Rectangle {
         color: row.cell && row.cell.selectionHighlight && (row.down || row.ListView.isCurrentItem && row.ListView.view.activeFocus)
@@ -56,8 +56,10 @@ SwipeDelegate {
                 width: Math.max(Theme.touchTarget + 16, label.implicitWidth + 24)
                 height: row.height
                 color: SwipeDelegate.pressed ? Qt.darker(modelData.backgroundColor, 1.1) : modelData.backgroundColor
-                Accessible.role: Accessible.Button
-                Accessible.name: modelData.title.length > 0 ? modelData.title : modelData.image
+                AccessibleInfo {
+                    role: Accessible.Button
+                    name: action.modelData.title.length > 0 ? action.modelData.title : action.modelData.image
+                }
                 Image {
                     anchors.centerIn: parent
                     visible: action.modelData.image.length > 0
