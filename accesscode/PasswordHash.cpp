@@ -63,7 +63,7 @@ QByteArray PasswordHash::derive(const QStringList &code, const QByteArray &salt,
     // The code is a list of texts; its JSON form keeps ["12","3"] apart from ["1","23"].
     const QByteArray secret = QJsonDocument(QJsonArray::fromStringList(code)).toJson(QJsonDocument::Compact);
     // OpenSSL's PBKDF2-HMAC-SHA256 gives the same bytes as Qt's QPasswordDigestor six to
-    // eight times faster, and this runs on the main thread at every login.
+    // eight times faster, and it runs at every entry of the code.
     const CryptoLibrary *crypto = CryptoLibrary::get();
     if (!crypto)
         return {};
