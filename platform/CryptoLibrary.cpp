@@ -7,16 +7,17 @@
 const CryptoLibrary *CryptoLibrary::get()
 {
     static const CryptoLibrary *const calls = []() -> const CryptoLibrary * {
-        // Never unloaded: OpenSSL keeps per-thread and global state until the app ends.
-        auto *library = new QLibrary(QStringLiteral("crypto"), OPENSSL_VERSION_MAJOR);
-        if (!library->load()) {
-            qCWarning(lcDevice).noquote() << "OpenSSL's libcrypto could not be loaded:" << library->errorString();
+        // Stays loaded when this goes (QLibrary unloads only when told): OpenSSL keeps
+        // per-thread and global state until the app ends.
+        static QLibrary library(QStringLiteral("crypto"), OPENSSL_VERSION_MAJOR);
+        if (!library.load()) {
+            qCWarning(lcDevice).noquote() << "OpenSSL's libcrypto could not be loaded:" << library.errorString();
             return nullptr;
         }
         static CryptoLibrary resolved;
         QStringList missing;
 #define MURVO_CRYPTO_RESOLVE(name)                                                                 \
-    resolved.name = reinterpret_cast<decltype(&::name)>(library->resolve(#name));                  \
+    resolved.name = reinterpret_cast<decltype(&::name)>(library.resolve(#name));                  \
     if (!resolved.name)                                                                            \
         missing << QStringLiteral(#name);
         MURVO_CRYPTO_CALLS(MURVO_CRYPTO_RESOLVE)
