@@ -38,12 +38,9 @@ struct ActivationRelay : QAccessible::ActivationObserver {
 void watchActivation()
 {
     // Installed for the app's whole life.
-    static ActivationRelay *const relay = [] {
-        auto *r = new ActivationRelay;
-        QAccessible::installActivationObserver(r);
-        return r;
-    }();
-    Q_UNUSED(relay);
+    static ActivationRelay relay;
+    static const bool installed = (QAccessible::installActivationObserver(&relay), true);
+    Q_UNUSED(installed);
 }
 
 } // namespace
