@@ -10,7 +10,7 @@
 #include "ToggleLook.h"
 
 #include <QPointer>
-#include <QRegularExpression>
+#include "TextShape.h"
 #include <cmath>
 
 namespace {
@@ -36,8 +36,7 @@ float typedAmount(const QString &text)
 // large to read as one does not count.
 bool isNonZeroWhole(const QString &text)
 {
-    static const QRegularExpression whole(QRegularExpression::anchoredPattern(QStringLiteral("[+-]?[0-9]+")));
-    if (!whole.match(text).hasMatch())
+    if (!TextShape::isSignedDigits(text, text.size()))
         return false;
     bool ok = false;
     const qint64 value = text.toLongLong(&ok, 10);

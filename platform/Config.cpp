@@ -1,9 +1,9 @@
 #include "Config.h"
+#include "TextShape.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 
 namespace {
 
@@ -79,8 +79,38 @@ void assign(Config &c, const QString &key, const QString &v)
     else if (key == u"storeUrl") c.storeUrl = url;
 }
 
-// Why `value` does not fit the field, or an empty text. Patterns are anchored to the
-// whole text: "$" alone would let a final line break through.
+// Base64 characters, then at most two '=' of padding.
+bool isBase64(QStringView text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.size() - end < 2 && text[end - 1] == u'=')
+        --end;
+    return TextShape::allOf(text.first(end), [](QChar c) { return TextShape::isAsciiAlnum(c) || c == u'+' || c == u'/'; });
+}
+
+// One '@' with something on either side, and no blank, '/' or control character.
+bool isMailAddress(QStringView text)
+{
+    const qsizetype at = text.indexOf(u'@');
+    const auto plain = [](QChar c) { return c != u'@' && c != u' ' && c != u'/' && c.category() != QChar::Other_Control; };
+    return at > 0 && at < text.size() - 1 && TextShape::allOf(text.first(at), plain)
+        && TextShape::allOf(text.sliced(at + 1), plain);
+}
+
+// Two or more dot-separated parts of ASCII letters, digits, '_' and '-'.
+bool isReverseDomain(QStringView text)
+{
+    qsizetype parts = 0;
+    for (const QStringView part : text.tokenize(u'.')) {
+        if (part.isEmpty() || !TextShape::allOf(part, [](QChar c) { return TextShape::isAsciiAlnum(c) || c == u'_' || c == u'-'; }))
+            return false;
+        ++parts;
+    }
+    return parts >= 2;
+}
+
+// Why `value` does not fit the field, or an empty text. Each check covers the whole text,
+// a final line break included.
 QString problem(const Field &f, const QString &value)
 {
     if (value.isEmpty())
@@ -96,33 +126,25 @@ QString problem(const Field &f, const QString &value)
                                              : QStringLiteral("is not an absolute http or https address");
         return {};
     }
-    case Field::Secret: {
-        static const QRegularExpression printable(QRegularExpression::anchoredPattern(QStringLiteral("[\\x21-\\x7e]*")));
-        if (value.size() != f.length || !printable.match(value).hasMatch())
+    case Field::Secret:
+        if (value.size() != f.length || !TextShape::allOf(value, [](QChar c) { return c >= u'\x21' && c <= u'\x7e'; }))
             return QStringLiteral("must be %1 printable ASCII characters").arg(f.length);
         return {};
-    }
-    case Field::State: {
-        static const QRegularExpression base64(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9+/]*={0,2}")));
-        if (value.size() != f.length || !base64.match(value).hasMatch())
+    case Field::State:
+        if (value.size() != f.length || !isBase64(value))
             return QStringLiteral("must be %1 Base64 characters").arg(f.length);
         return {};
-    }
     case Field::Phone: {
-        static const QRegularExpression phone(QRegularExpression::anchoredPattern(QStringLiteral("\\+?[0-9]{5,15}")));
-        return phone.match(value).hasMatch() ? QString() : QStringLiteral("is not a telephone number (digits, optionally after +)");
+        const QStringView digits = value.startsWith(u'+') ? QStringView(value).mid(1) : QStringView(value);
+        return TextShape::isDigits(digits, 5, 15) ? QString() : QStringLiteral("is not a telephone number (digits, optionally after +)");
     }
-    case Field::Mail: {
-        static const QRegularExpression mail(QRegularExpression::anchoredPattern(QStringLiteral("[^@\\s/\\p{Cc}]+@[^@\\s/\\p{Cc}]+")));
-        return mail.match(value).hasMatch() ? QString() : QStringLiteral("is not an e-mail address");
-    }
+    case Field::Mail:
+        return isMailAddress(value) ? QString() : QStringLiteral("is not an e-mail address");
     case Field::Pem:
         return value.contains(QLatin1String("-----BEGIN CERTIFICATE-----")) ? QString()
                                                                               : QStringLiteral("is not a PEM certificate");
-    case Field::Text: {
-        static const QRegularExpression reverseDomain(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_-]+(\\.[A-Za-z0-9_-]+)+")));
-        return reverseDomain.match(value).hasMatch() ? QString() : QStringLiteral("is not a reverse-domain identifier");
-    }
+    case Field::Text:
+        return isReverseDomain(value) ? QString() : QStringLiteral("is not a reverse-domain identifier");
     }
     return {};
 }

@@ -1,6 +1,7 @@
 #include "SettingsStore.h"
 
 #include "Logging.h"
+#include "TextShape.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <cmath>
 
@@ -40,13 +40,15 @@ void SettingsStore::removeLeftoverCopies()
 {
     // QSaveFile writes a complete copy beside the store as "<name>.XXXXXX" and renames it
     // over the store; a crash in between leaves that copy, tokens and all, behind.
-    static const QRegularExpression temporarySuffix(QRegularExpression::anchoredPattern(QStringLiteral("\\.[A-Za-z0-9]{6}")));
     const QFileInfo store(m_path);
     const QString name = store.fileName();
     QDir dir = store.absoluteDir();
     const QStringList candidates = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &candidate : candidates) {
-        if (!candidate.startsWith(name) || !temporarySuffix.match(candidate.mid(name.size())).hasMatch())
+        if (!candidate.startsWith(name))
+            continue;
+        const QStringView suffix = QStringView(candidate).sliced(name.size()); // "." and six letters or digits
+        if (suffix.size() != 7 || !suffix.startsWith(u'.') || !TextShape::allOf(suffix.sliced(1), TextShape::isAsciiAlnum))
             continue;
         if (dir.remove(candidate))
             qCInfo(lcStore) << "removed a copy of the settings file left by an interrupted write:" << candidate;

@@ -3,14 +3,13 @@
 #include "BackendState.h"
 #include "JsonFields.h"
 
-#include <QRegularExpression>
+#include "TextShape.h"
 
 namespace {
 
 bool isPhone(const QString &text)
 {
-    static const QRegularExpression tenDigits(QRegularExpression::anchoredPattern(QStringLiteral("\\d{10}")));
-    return tenDigits.match(text).hasMatch();
+    return TextShape::isDigits(text, 10, 10);
 }
 
 const ApiError badPhone{400, QStringLiteral("Некорректный номер телефона: ожидается 10 цифр")};

@@ -6,7 +6,7 @@
 #include "TokenStore.h"
 
 #include <QJsonObject>
-#include <QRegularExpression>
+#include "TextShape.h"
 
 namespace {
 
@@ -174,9 +174,8 @@ SandboxReply AuthServer::login(const SandboxRequest &request)
     if (!session || !secretsEqual(form.value(QStringLiteral("_csrf")), session->csrf))
         return errorPage(403, QStringLiteral("Недействительный токен формы (CSRF)"));
 
-    static const QRegularExpression tenDigits(QRegularExpression::anchoredPattern(QStringLiteral("\\d{10}")));
     const QString phone = form.value(QStringLiteral("username"));
-    const AccountRecord *account = tenDigits.match(phone).hasMatch() ? m_state.accountByPhone(phone) : nullptr;
+    const AccountRecord *account = TextShape::isDigits(phone, 10, 10) ? m_state.accountByPhone(phone) : nullptr;
     const CodeCheck check =
         account ? m_state.takeLoginCode(phone, form.value(QStringLiteral("password"))) : CodeCheck::Wrong;
     if (check != CodeCheck::Accepted) {

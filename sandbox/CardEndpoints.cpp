@@ -5,7 +5,7 @@
 #include "WireFormat.h"
 
 #include <QJsonArray>
-#include <QRegularExpression>
+#include "TextShape.h"
 
 namespace {
 
@@ -58,8 +58,7 @@ SandboxReply CardEndpoints::addCard(const ApiCall &call)
     if (const auto error = body.error())
         return errorReply(*error);
 
-    static const QRegularExpression chipNumber(QRegularExpression::anchoredPattern(QStringLiteral("\\d{6,20}")));
-    if (!chipNumber.match(cardId).hasMatch())
+    if (!TextShape::isDigits(cardId, 6, 20))
         return errorReply({400, QStringLiteral("Некорректный номер NFC-чипа")});
     bool ok = false;
     const AccountRecord *account = m_state.accountById(accountText.toULongLong(&ok, 10));

@@ -5,7 +5,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QRegularExpression>
+#include "TextShape.h"
 
 namespace {
 
@@ -70,9 +70,9 @@ SandboxReply LogServer::handle(const SandboxRequest &request)
         return indexError(401, QStringLiteral("security_exception"),
                           QStringLiteral("missing authentication credentials for REST request"));
 
-    static const QRegularExpression logPath(QRegularExpression::anchoredPattern(QStringLiteral("/logs-(\\d{4}-\\d{2}-\\d{2})/log")));
-    const QRegularExpressionMatch m = logPath.match(request.path);
-    const auto day = m.hasMatch() ? WireFormat::parseDay(m.captured(1)) : std::nullopt;
+    const QStringView path = request.path;
+    const bool logPath = path.size() == 20 && path.startsWith(u"/logs-") && path.endsWith(u"/log");
+    const auto day = logPath ? WireFormat::parseDay(path.sliced(6, 10).toString()) : std::nullopt;
     if (!day)
         return indexError(404, QStringLiteral("index_not_found_exception"), QStringLiteral("no such index"));
     if (request.method != "POST")

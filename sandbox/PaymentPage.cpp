@@ -3,7 +3,7 @@
 #include "BackendState.h"
 #include "WireFormat.h"
 
-#include <QRegularExpression>
+#include "TextShape.h"
 
 namespace {
 
@@ -62,11 +62,10 @@ SandboxReply PaymentPage::pay(const ApiCall &call)
 
     QString pan = form.value(QStringLiteral("pan"));
     pan.remove(QLatin1Char(' '));
-    static const QRegularExpression panShape(QRegularExpression::anchoredPattern(QStringLiteral("\\d{16,19}")));
-    static const QRegularExpression expiryShape(QRegularExpression::anchoredPattern(QStringLiteral("(0[1-9]|1[0-2])/\\d{2}")));
-    static const QRegularExpression cvcShape(QRegularExpression::anchoredPattern(QStringLiteral("\\d{3}")));
-    if (!panShape.match(pan).hasMatch() || !expiryShape.match(form.value(QStringLiteral("expiry"))).hasMatch()
-        || !cvcShape.match(form.value(QStringLiteral("cvc"))).hasMatch())
+    const QString expiry = form.value(QStringLiteral("expiry"));
+    const int month = TextShape::hasShape(expiry, u"99/99") ? QStringView(expiry).first(2).toInt() : 0;
+    if (!TextShape::isDigits(pan, 16, 19) || month < 1 || month > 12
+        || !TextShape::isDigits(form.value(QStringLiteral("cvc")), 3, 3))
         return formPage(*it, QStringLiteral("Проверьте номер карты, срок действия и CVC"));
     const CardRecord *chip = m_state.card(it->cardId);
     if (!chip || chip->isBlocked())

@@ -3,7 +3,7 @@
 #include "JsonText.h"
 
 #include <QRandomGenerator>
-#include <QRegularExpression>
+#include "TextShape.h"
 #include <QUuid>
 #include <cmath>
 
@@ -61,8 +61,7 @@ void appendTimestamp(QByteArray &out, qint64 msecsSinceEpoch, int offsetFromUtc,
 
 std::optional<QDate> parseDay(const QString &text)
 {
-    static const QRegularExpression shape(QRegularExpression::anchoredPattern(QStringLiteral("\\d{4}-\\d{2}-\\d{2}")));
-    if (!shape.match(text).hasMatch())
+    if (!TextShape::hasShape(text, u"9999-99-99"))
         return std::nullopt;
     const QDate d = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
     if (!d.isValid())

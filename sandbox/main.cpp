@@ -8,7 +8,7 @@
 #include <QLoggingCategory>
 #include <QSaveFile>
 #include <QSocketNotifier>
-#include <QRegularExpression>
+#include "TextShape.h"
 #include <QTextStream>
 
 #include <csignal>
@@ -85,7 +85,7 @@ int main(int argc, char *argv[])
     QTextStream err(stderr);
     QTextStream out(stdout);
     if (!ok1 || !ok2 || !ok3 || !ok4 || !ok5 || options.accessTokenLifetimeSecs <= 0 || options.clientTokenLifetimeSecs <= 0
-        || !QRegularExpression(QRegularExpression::anchoredPattern(QStringLiteral("\\d{10}"))).match(options.demoPhone).hasMatch()) {
+        || !TextShape::isDigits(options.demoPhone, 10, 10)) {
         err << "murvo-sandbox: bad option value; see --help\n";
         return 2;
     }

@@ -1,6 +1,6 @@
 #include "PhoneFormatting.h"
 
-#include <QRegularExpression>
+#include "TextShape.h"
 
 namespace {
 
@@ -11,13 +11,7 @@ bool isPlace(QChar m)
 
 bool isLetter(QChar c)
 {
-    static const QRegularExpression letter(QStringLiteral("[a-zA-ZğüşöçıİĞÜŞÖÇ]"));
-    return letter.match(QString(c)).hasMatch();
-}
-
-bool isDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || QStringView(u"ğüşöçıİĞÜŞÖÇ").contains(c);
 }
 
 // What `c` becomes at mask place `m`, or nothing when it does not fit there.
@@ -26,7 +20,7 @@ std::optional<QString> fit(QChar m, QChar c)
     switch (m.unicode()) {
     case u'N':
     case u'n':
-        return isDigit(c) ? std::optional(QString(c)) : std::nullopt;
+        return TextShape::isAsciiDigit(c) ? std::optional(QString(c)) : std::nullopt;
     case u'X':
         return QString(c).toUpper();
     case u'x':
@@ -117,7 +111,7 @@ QString phoneFieldInput(const QString &oldText, const QString &newText)
 
     QString digits;
     for (const QChar c : newText) {
-        if (isDigit(c))
+        if (TextShape::isAsciiDigit(c))
             digits.append(c);
     }
     const bool countryPrefix = newText.trimmed().startsWith(QStringLiteral("+7"))
@@ -144,9 +138,8 @@ QString formatPhoneDisplay(const QString &digits)
 
 std::optional<qint64> parseConfirmationCode(const QString &text)
 {
-    // "$" would also match before a final line break; the whole text must be the code.
-    static const QRegularExpression decimal(QRegularExpression::anchoredPattern(QStringLiteral("[+-]?[0-9]{1,19}")));
-    if (!decimal.match(text).hasMatch())
+    // The whole text must be the code, without a final line break.
+    if (!TextShape::isSignedDigits(text, 19))
         return std::nullopt;
     bool ok = false;
     const qint64 value = text.toLongLong(&ok, 10);

@@ -12,6 +12,8 @@ private slots:
     void roundTripThroughFile();
     void badValuesAreRefusedByName_data();
     void badValuesAreRefusedByName();
+    void goodValuesAreAccepted_data();
+    void goodValuesAreAccepted();
     void unreadableFiles();
     void redirectAddress();
 };
@@ -59,12 +61,23 @@ void TestConfig::badValuesAreRefusedByName_data()
     QTest::newRow("tel letters") << "murvoTel" << QJsonValue("call us");
     QTest::newRow("mail without at") << "dunmarkMail" << QJsonValue("support");
     QTest::newRow("certificate not pem") << "logCertificate" << QJsonValue("hello");
-    // A final line break must not slip past the end of the pattern.
+    // A final line break must not slip past the end of a check.
     QTest::newRow("user secret ending in a line break") << "murvoUserSecret" << QJsonValue("1234567\n");
     QTest::newRow("state ending in a line break") << "state" << QJsonValue(QString(111, QLatin1Char('A')) + "\n");
     QTest::newRow("tel ending in a line break") << "murvoTel" << QJsonValue("+74951234567\n");
     QTest::newRow("mail ending in a line break") << "murvoMail" << QJsonValue("help@example.ru\n");
     QTest::newRow("package ending in a line break") << "packageName" << QJsonValue("ru.example.app\n");
+    QTest::newRow("mail with two at signs") << "dunmarkMail" << QJsonValue("support@dun@mark.ru");
+    QTest::newRow("mail ending at the at sign") << "murvoMail" << QJsonValue("support@");
+    QTest::newRow("mail with a slash") << "murvoMail" << QJsonValue("sup/port@example.ru");
+    QTest::newRow("tel of a plus alone") << "murvoTel" << QJsonValue("+");
+    QTest::newRow("tel too long") << "murvoTel" << QJsonValue("+1234567890123456");
+    QTest::newRow("state with three padding characters") << "state" << QJsonValue(QString(109, QLatin1Char('A')) + "===");
+    QTest::newRow("state with padding inside") << "state" << QJsonValue("A=" + QString(110, QLatin1Char('A')));
+    QTest::newRow("package of one part") << "packageName" << QJsonValue("murvo");
+    QTest::newRow("package with an empty part") << "packageName" << QJsonValue("ru..murvo");
+    QTest::newRow("package ending in a dot") << "packageName" << QJsonValue("ru.murvo.");
+    QTest::newRow("package with a blank") << "packageName" << QJsonValue("ru.mur vo");
     QTest::newRow("mail with a control character") << "dunmarkMail" << QJsonValue(QString("support@du\x01nmark.ru"));
 }
 
@@ -82,6 +95,29 @@ void TestConfig::badValuesAreRefusedByName()
     const QString message = std::get<QString>(result);
     QVERIFY2(message.contains("\"" + key + "\""), qPrintable(message));
     QVERIFY2(message.contains("/etc/murvo.json"), qPrintable(message));
+}
+
+void TestConfig::goodValuesAreAccepted_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("state with padding") << "state" << QString(110, QLatin1Char('A')) + "==";
+    QTest::newRow("state of every Base64 character") << "state" << QString("AZaz09+/").repeated(14);
+    QTest::newRow("secret of punctuation") << "murvoUserSecret" << "!~{}[]<>";
+    QTest::newRow("tel without plus") << "murvoTel" << "84951234567";
+    QTest::newRow("mail in Cyrillic") << "murvoMail" << QString::fromUtf8("почта@пример.рф");
+    QTest::newRow("package with dash and underscore") << "packageName" << "ru.my-app.main_1";
+}
+
+void TestConfig::goodValuesAreAccepted()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QJsonObject obj = QJsonDocument::fromJson(testConfig().toJson()).object();
+    obj.insert(key, value);
+    const auto result = Config::fromJson(QJsonDocument(obj).toJson(), "/etc/murvo.json");
+    if (auto *error = std::get_if<QString>(&result))
+        QFAIL(qPrintable(*error));
 }
 
 void TestConfig::unreadableFiles()

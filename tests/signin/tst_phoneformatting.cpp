@@ -150,6 +150,9 @@ void TestPhoneFormatting::confirmationCode_data()
     QTest::newRow("line break inside") << "15\n22" << false << qint64(0);
     QTest::newRow("trailing carriage return") << "1522222\r" << false << qint64(0);
     QTest::newRow("signed") << "-5" << true << qint64(-5);
+    QTest::newRow("sign alone") << "+" << false << qint64(0);
+    QTest::newRow("two signs") << "+-5" << false << qint64(0);
+    QTest::newRow("digits of another script") << QString::fromUtf8("١٢٣٤") << false << qint64(0);
 }
 
 void TestPhoneFormatting::confirmationCode()
