@@ -17,7 +17,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQmlContext>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -175,18 +176,21 @@ int main(int argc, char *argv[])
 
     delegate.didFinishLaunching();
 
-    QQmlApplicationEngine engine;
-    // The app has no "+selector" folders; the file selector this engine installs looked
-    // for them at every file it loaded.
-    for (QQmlAbstractUrlInterceptor *interceptor : engine.urlInterceptors())
-        engine.removeUrlInterceptor(interceptor);
+    // A plain engine, not QQmlApplicationEngine: that one installs a file selector, which
+    // looked for "+selector" folders (the app has none) at every file and picture it loaded,
+    // and probes for translations the app does not have.
+    QQmlEngine engine;
     engine.rootContext()->setContextProperty(QStringLiteral("app"), &shell);
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     addAssetPictures(engine);
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Murvo/App/Main.qml")));
-    if (engine.rootObjects().isEmpty())
-        return fail(QStringLiteral("the user interface could not be loaded"));
-    auto *quickWindow = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    QQmlComponent mainComponent(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Murvo/App/Main.qml")));
+    std::unique_ptr<QObject> root(mainComponent.beginCreate(engine.rootContext()));
+    auto *quickWindow = qobject_cast<QQuickWindow *>(root.get());
+    if (!quickWindow)
+        return fail(QStringLiteral("the user interface could not be loaded: %1").arg(mainComponent.errorString()));
+    // Incubation paced by the window, as QQmlApplicationEngine arranges it.
+    engine.setIncubationController(quickWindow->incubationController());
+    mainComponent.completeCreate();
     // The window's icon comes right after the first frame: reading it loads Qt's SVG icon
     // engine, which the first frame need not wait for.
     QObject::connect(
