@@ -27,6 +27,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <malloc.h>
 
 namespace {
 
@@ -52,6 +53,10 @@ int fail(const QString &message)
 int main(int argc, char *argv[])
 {
     const ProcessClock processClock;
+    // One heap for every thread. glibc gives each new thread a heap of its own; the app's
+    // threads (QML type loading, the sandbox, the network, workers) allocate little and
+    // briefly, and their heaps' free space added up to more than the contention it saves.
+    mallopt(M_ARENA_MAX, 1);
 
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
