@@ -9,9 +9,10 @@ Item {
     required property NavigationController controller
     readonly property ViewController topController: controller ? controller.topViewController : null
 
+    readonly property bool backShown: controller !== null && controller.viewControllers.length > 1 && topController !== null
+                                      && !topController.hidesBackButton
     // A screen without a title or a way back gets the whole height.
-    readonly property bool barShown: topController !== null
-                                     && (topController.title.length > 0 || backButton.visible)
+    readonly property bool barShown: topController !== null && (topController.title.length > 0 || backShown)
 
     ToolBar {
         id: bar
@@ -22,16 +23,18 @@ Item {
             color: Theme.background
             Rectangle { anchors { left: parent.left; right: parent.right; bottom: parent.bottom } height: 1; color: Theme.separator }
         }
-        ToolButton {
-            id: backButton
-            objectName: "backButton"
+        // The bar's buttons are made only while they show: the first screen has neither,
+        // and each costs a font and a styled control before the first frame.
+        Loader {
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
-            text: "‹ Назад"
-            AccessibleInfo { name: "Назад" }
-            visible: nav.controller !== null && nav.controller.viewControllers.length > 1 && nav.topController !== null
-                     && !nav.topController.hidesBackButton
-            onClicked: nav.controller.goBack()
+            active: nav.backShown
+            sourceComponent: ToolButton {
+                objectName: "backButton"
+                text: "‹ Назад"
+                AccessibleInfo { name: "Назад" }
+                onClicked: nav.controller.goBack()
+            }
         }
         Label {
             objectName: "navigationTitle"
@@ -42,16 +45,19 @@ Item {
             text: nav.topController ? nav.topController.title : ""
             font.bold: true
         }
-        OutletButton {
+        Loader {
             anchors.right: parent.right
             anchors.rightMargin: 4
             anchors.verticalCenter: parent.verticalCenter
-            flat: true
-            width: Theme.touchTarget
-            height: Theme.touchTarget
-            icon.width: 26
-            icon.height: 26
-            outlet: nav.topController ? nav.topController.rightBarButtonItem : null
+            active: nav.topController !== null && nav.topController.rightBarButtonItem !== null
+            sourceComponent: OutletButton {
+                flat: true
+                width: Theme.touchTarget
+                height: Theme.touchTarget
+                icon.width: 26
+                icon.height: 26
+                outlet: nav.topController ? nav.topController.rightBarButtonItem : null
+            }
         }
     }
 

@@ -15,12 +15,15 @@ Item {
         id: body
         anchors.fill: parent
     }
-    Label {
-        objectName: "missingView"
+    // Made only when a screen has no view, which a correct build never shows.
+    Loader {
         anchors.centerIn: parent
-        visible: host.controller !== null && body.status !== Loader.Ready && body.status !== Loader.Loading
-        color: Theme.danger
-        text: host.controller ? "Нет вида для " + host.controller.className : ""
+        active: host.controller !== null && body.status !== Loader.Ready && body.status !== Loader.Loading
+        sourceComponent: Label {
+            objectName: "missingView"
+            color: Theme.danger
+            text: host.controller ? "Нет вида для " + host.controller.className : ""
+        }
     }
 
     function reload() {
