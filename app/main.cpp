@@ -57,6 +57,17 @@ int main(int argc, char *argv[])
     // threads (QML type loading, the sandbox, the network, workers) allocate little and
     // briefly, and their heaps' free space added up to more than the contention it saves.
     mallopt(M_ARENA_MAX, 1);
+    // Blocks of 128 KiB and more (answer bodies, decoded lists, pictures) get mappings of
+    // their own and go back to the system when freed, and the heap's free top is given
+    // back past 128 KiB. glibc starts with these values but raises both after the first
+    // large block is freed, and every later one then stays resident in the heap.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+    // The few regular expressions left are Qt's own and run a handful of times (the TLS
+    // back-end looks for hashed certificates once); compiling them to machine code would
+    // map the JIT compiler and an executable page for that.
+    if (!qEnvironmentVariableIsSet("QT_ENABLE_REGEXP_JIT"))
+        qputenv("QT_ENABLE_REGEXP_JIT", "0");
 
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
