@@ -1,6 +1,7 @@
 #include "AssetPictures.h"
 
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QQmlEngine>
 #include <QQuickImageProvider>
@@ -40,6 +41,17 @@ public:
 
     QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override
     {
+        // The style's tick, from the style's resources. Loaded as a file, by Qt Quick or by
+        // a reader left to detect the format, it would first load every image-format
+        // plug-in there is to ask each whether it reads PNG.
+        if (id == u"style-check") {
+            QImageReader reader(QStringLiteral(":/qt-project.org/imports/QtQuick/Controls/Material/images/check.png"), "png");
+            reader.setAutoDetectImageFormat(false);
+            const QImage tick = reader.read();
+            if (size)
+                *size = tick.size();
+            return tick;
+        }
         // A name only: nothing but the app's own pictures can be asked for.
         if (!isPictureName(id))
             return {};

@@ -63,17 +63,9 @@ Item {
             // A row whose check is hidden takes no room from the list.
             Layout.fillHeight: false
             spacing: 4
-            CheckBox {
-                property ButtonOutlet outlet: screen.controller.btnSaveCard
-                objectName: "btnSaveCard"
-                visible: outlet ? !outlet.hidden : false
-                checkState: outlet && outlet.selected ? Qt.Checked : Qt.Unchecked
+            OutletCheckBox {
+                outlet: screen.controller.btnSaveCard
                 AccessibleInfo { name: "Сохранить карту" }
-                // The screen decides; the box only shows what it decided.
-                nextCheckState: function() {
-                    outlet.tap()
-                    return outlet.selected ? Qt.Checked : Qt.Unchecked
-                }
             }
             OutletLabel {
                 outlet: screen.controller.lblSaveCard

@@ -71,16 +71,8 @@ Item {
 
         RowLayout {
             Layout.fillWidth: true
-            CheckBox {
-                property ButtonOutlet outlet: screen.controller.btnAgree
-                objectName: "btnAgree"
-                visible: outlet ? !outlet.hidden : false
-                checkState: outlet && outlet.selected ? Qt.Checked : Qt.Unchecked
-                // The screen decides; the box only shows what it decided.
-                nextCheckState: function() {
-                    outlet.tap()
-                    return outlet.selected ? Qt.Checked : Qt.Unchecked
-                }
+            OutletCheckBox {
+                outlet: screen.controller.btnAgree
             }
             OutletLabel {
                 outlet: screen.controller.btnLabel

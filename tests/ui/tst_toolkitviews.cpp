@@ -6,11 +6,13 @@
 #include "Window.h"
 
 #include <QAccessible>
+#include <QFile>
 #include <QScopeGuard>
 #include <QPointer>
 #include <QQmlComponent>
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <QQmlExtensionPlugin>
 #include <QQuickImageProvider>
 #include <QQuickItem>
@@ -45,6 +47,7 @@ struct LongList {
 class TestToolkitViews : public QObject {
     Q_OBJECT
 private slots:
+    void checkBoxTickLoadsNoImagePlugin();
     void rowsAreCellViewsAndATapSelects();
     void swipingARowRevealsItsImageActions();
     void changesKeepTheRowsAndTheScrollPosition();
@@ -59,6 +62,33 @@ private slots:
     void aReplacedViewGoesBeforeTheNextIsMade();
     void accessibleNamesWaitForAnAssistiveClient();
 };
+
+// Runs first: nothing in this process has loaded an image-format plug-in yet.
+void TestToolkitViews::checkBoxTickLoadsNoImagePlugin()
+{
+    const auto imagePluginLoaded = [] {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/imageformats/");
+    };
+    QVERIFY(!imagePluginLoaded());
+    ViewHarness views;
+    QQmlComponent component(&views.engine());
+    component.setData("import QtQuick\nimport Murvo.Ui\nOutletCheckBox { checkState: Qt.Checked }", QUrl());
+    std::unique_ptr<QObject> box(component.create());
+    QVERIFY2(box, qPrintable(component.errorString()));
+    auto *indicator = qvariant_cast<QQuickItem *>(box->property("indicator"));
+    QVERIFY(indicator);
+    QQuickItem *tick = nullptr;
+    for (QQuickItem *child : indicator->childItems()) {
+        if (child->property("source").toUrl() == QUrl(QStringLiteral("image://assets/style-check")))
+            tick = child;
+    }
+    QVERIFY(tick);
+    // The style's own tick, ready and not empty.
+    QTRY_COMPARE(tick->property("status").toInt(), 1); // Image.Ready
+    QVERIFY(!tick->property("sourceSize").toSize().isEmpty());
+    QVERIFY(!imagePluginLoaded());
+}
 
 void TestToolkitViews::rowsAreCellViewsAndATapSelects()
 {
