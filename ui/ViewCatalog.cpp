@@ -2,10 +2,34 @@
 
 #include "UiLogging.h"
 
-#include <QDirIterator>
 #include <QHash>
+#include <QResource>
 
 namespace {
+
+// A folder of the compiled-in resources, read through QResource, which keeps the listing
+// of a folder's entries to its subclasses. QDirIterator over the same folders builds a
+// file-info record per entry and cost about 70,000 instructions an entry, before the
+// first frame.
+class ResourceFolder : public QResource {
+public:
+    using QResource::QResource;
+    using QResource::children;
+    using QResource::isDir;
+};
+
+void addViews(const QString &folder, QHash<QString, QUrl> &out)
+{
+    const QLatin1String suffix(".qml");
+    const QStringList entries = ResourceFolder(folder).children();
+    for (const QString &entry : entries) {
+        const QString path = folder + QLatin1Char('/') + entry;
+        if (entry.endsWith(suffix))
+            out.insert(entry.chopped(suffix.size()), QUrl(QStringLiteral("qrc") + path));
+        else if (entry != u"qmldir" && ResourceFolder(path).isDir()) // every module folder has one
+            addViews(path, out);
+    }
+}
 
 // The modules' files are compiled into the binary, so the table never changes while the
 // app runs; it is read once.
@@ -13,17 +37,7 @@ const QHash<QString, QUrl> &viewTable()
 {
     static const QHash<QString, QUrl> table = [] {
         QHash<QString, QUrl> out;
-        // The suffix is checked by hand: a name filter is a regular expression compiled
-        // for the walk, which cost more than the walk itself on the way to the first frame.
-        const QLatin1String suffix(".qml");
-        QDirIterator it(QStringLiteral(":/qt/qml/Murvo"), QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            if (!path.endsWith(suffix))
-                continue;
-            const qsizetype start = path.lastIndexOf(QLatin1Char('/')) + 1;
-            out.insert(path.mid(start, path.size() - start - suffix.size()), QUrl(QStringLiteral("qrc") + path));
-        }
+        addViews(QStringLiteral(":/qt/qml/Murvo"), out);
         return out;
     }();
     return table;
