@@ -15,6 +15,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QQmlComponent>
@@ -27,6 +28,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <future>
 #include <malloc.h>
 
 namespace {
@@ -124,6 +126,11 @@ int main(int argc, char *argv[])
     }
 
     QGuiApplication app(argc, argv);
+    // The font list is read from fontconfig once, by whoever first needs a font: otherwise
+    // the style's set-up on the QML loading thread, which the window waits for. Read here
+    // on a thread of its own, it overlaps the rest of the start; the font database guards
+    // itself, and the future waits for the thread before the application goes.
+    const std::future<void> fontList = std::async(std::launch::async, [] { QFontDatabase::families(); });
     // The installed desktop entry and icon: desktops match the window to them by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("murvo"));
     QQuickStyle::setStyle(QStringLiteral("Material"));
