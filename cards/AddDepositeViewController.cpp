@@ -7,10 +7,10 @@
 #include "MakeToast.h"
 #include "NavigationController.h"
 #include "SavedViewCell.h"
+#include "TextShape.h"
 #include "ToggleLook.h"
 
 #include <QPointer>
-#include "TextShape.h"
 #include <cmath>
 
 namespace {

@@ -2,7 +2,6 @@
 
 #include "BackendState.h"
 #include "JsonFields.h"
-
 #include "TextShape.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include "BackendState.h"
 #include "LoginSessions.h"
 #include "SandboxLogging.h"
+#include "TextShape.h"
 #include "TokenStore.h"
 
 #include <QJsonObject>
-#include "TextShape.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include "BackendState.h"
 #include "JsonFields.h"
+#include "TextShape.h"
 #include "WireFormat.h"
 
 #include <QJsonArray>
-#include "TextShape.h"
 
 namespace {
 

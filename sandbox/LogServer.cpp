@@ -1,11 +1,11 @@
 #include "LogServer.h"
 
 #include "AuthServer.h"
+#include "TextShape.h"
 #include "WireFormat.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include "TextShape.h"
 
 namespace {
 

@@ -1,9 +1,8 @@
 #include "PaymentPage.h"
 
 #include "BackendState.h"
-#include "WireFormat.h"
-
 #include "TextShape.h"
+#include "WireFormat.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "WireFormat.h"
 
 #include "JsonText.h"
+#include "TextShape.h"
 
 #include <QRandomGenerator>
-#include "TextShape.h"
 #include <QUuid>
 #include <cmath>
 

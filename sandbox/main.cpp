@@ -1,6 +1,7 @@
 // Runs the sandbox backend alone: application, authorization and log servers on loopback.
 
 #include "Sandbox.h"
+#include "TextShape.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -8,7 +9,6 @@
 #include <QLoggingCategory>
 #include <QSaveFile>
 #include <QSocketNotifier>
-#include "TextShape.h"
 #include <QTextStream>
 
 #include <csignal>
