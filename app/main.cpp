@@ -204,7 +204,14 @@ int main(int argc, char *argv[])
     // and probes for translations the app does not have.
     QQmlEngine engine;
     engine.rootContext()->setContextProperty(QStringLiteral("app"), &shell);
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    // Qt's modules come from its folder, the app's from its resources, searched last: an
+    // import is looked for on every path in turn, and a look into resources costs ~40,000
+    // instructions (each of the app's resource trees holds /qt/qml/Murvo). The default
+    // "qrc:/qt-project.org/imports" is for a Qt built into the program, which this is not.
+    QStringList importPaths = engine.importPathList();
+    importPaths.removeAll(QStringLiteral("qrc:/qt-project.org/imports"));
+    importPaths.append(QStringLiteral("qrc:/qt/qml"));
+    engine.setImportPathList(importPaths);
     addAssetPictures(engine);
     QQmlComponent mainComponent(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Murvo/App/Main.qml")));
     std::unique_ptr<QObject> root(mainComponent.beginCreate(engine.rootContext()));
