@@ -210,6 +210,7 @@ int main(int argc, char *argv[])
     // "qrc:/qt-project.org/imports" is for a Qt built into the program, which this is not.
     QStringList importPaths = engine.importPathList();
     importPaths.removeAll(QStringLiteral("qrc:/qt-project.org/imports"));
+    importPaths.removeAll(QStringLiteral("qrc:/qt/qml")); // a later Qt has it by default
     importPaths.append(QStringLiteral("qrc:/qt/qml"));
     engine.setImportPathList(importPaths);
     addAssetPictures(engine);

@@ -101,8 +101,8 @@ void bareGet(benchmark::State &state, bool parse)
 }
 
 // The ratios come from paired rounds: each round times one request of each kind, in an
-// order that alternates, so a slow spell of the machine (this one's runs of the same
-// benchmark differ by a third) falls on both sides of a round's ratio. The median ratio
+// order that alternates, so a slow spell of the machine (on this one, runs of the same
+// benchmark differ by a fifth and more) falls on both sides of a round's ratio. The median ratio
 // over the rounds is the figure, with its quartiles.
 void printPairedRatios(int rounds)
 {
