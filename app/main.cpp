@@ -149,7 +149,10 @@ int main(int argc, char *argv[])
     } else {
         sandbox = std::make_unique<Sandbox>();
         SandboxOptions options;
+        // Its certificate is made after the first frame (see below): loading OpenSSL beside
+        // the window's set-up slowed that set-up by more than the work it took off it.
         options.certificateOnWorker = true;
+        options.certificateLater = true;
         if (!sandbox->start(options))
             return fail(QStringLiteral("the embedded sandbox did not start: %1").arg(sandbox->errorString()));
         config = sandbox->clientConfig();
@@ -183,9 +186,18 @@ int main(int argc, char *argv[])
     // requests made until then); a window that is never drawn lets them go after a second.
     context.holdRequestsUntilFirstFrame();
     if (sandbox) {
-        // The sandbox's log certificate is made on a worker while the window loads; it is
-        // nearly always there by the first frame, and requests wait for it otherwise.
-        context.beforeReleasingRequests([&context, &sandbox] { context.setLogCertificatePem(sandbox->finishTls()); });
+        // The sandbox's log certificate is made on a worker once the first frame is out; the
+        // requests wait for it, the window does not.
+        context.beforeReleasingRequests([&context, &sandbox](std::function<void()> release) {
+            QObject::connect(
+                sandbox.get(), &Sandbox::tlsFinished, &context,
+                [&context, release](const QByteArray &pem) {
+                    context.setLogCertificatePem(pem);
+                    release();
+                },
+                Qt::SingleShotConnection);
+            sandbox->beginTls();
+        });
     }
     QTimer::singleShot(1000, &app, [&context] {
         if (context.holdsRequests())

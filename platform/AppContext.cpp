@@ -57,11 +57,23 @@ void resetSession(AppContext &context, bool restart)
 
 void AppContext::releaseRequests()
 {
-    m_holdingRequests = false;
+    if (m_releasing)
+        return;
     m_startupWrites.reset();
-    if (auto step = std::exchange(m_beforeRelease, {}))
-        step();
-    auto held = std::exchange(m_heldRequests, {});
-    for (auto &send : held)
-        send();
+    const auto sendHeld = [this] {
+        m_releasing = false;
+        m_holdingRequests = false;
+        auto held = std::exchange(m_heldRequests, {});
+        for (auto &send : held)
+            send();
+    };
+    if (auto step = std::exchange(m_beforeRelease, {})) {
+        m_releasing = true;
+        step([context = QPointer<AppContext>(this), sendHeld] {
+            if (context && context->m_releasing)
+                sendHeld();
+        });
+        return;
+    }
+    sendHeld();
 }

@@ -83,9 +83,11 @@ public:
         if (!m_startupWrites)
             m_startupWrites.emplace(*m_store);
     }
-    // Runs once, right before the held requests go out: the last step of a set-up that
-    // ran alongside the first frame (the embedded sandbox's certificate).
-    void beforeReleasingRequests(std::function<void()> step) { m_beforeRelease = std::move(step); }
+    // Runs once when the requests are released, before they go out: a set-up put off until
+    // after the first frame (the embedded sandbox's certificate). The held requests, and
+    // those made meanwhile, go out when it calls `release`, at once or later.
+    using ReleaseStep = std::function<void(std::function<void()> release)>;
+    void beforeReleasingRequests(ReleaseStep step) { m_beforeRelease = std::move(step); }
     bool holdsRequests() const { return m_holdingRequests; }
     void holdRequest(std::function<void()> send) { m_heldRequests.push_back(std::move(send)); }
     void releaseRequests();
@@ -121,7 +123,8 @@ private:
     int m_endedSessions = 0;
     bool m_holdingRequests = false;
     std::vector<std::function<void()>> m_heldRequests;
-    std::function<void()> m_beforeRelease;
+    ReleaseStep m_beforeRelease;
+    bool m_releasing = false;
     std::unique_ptr<Haptics> m_haptics;
     std::unique_ptr<Biometrics> m_biometrics;
     std::unique_ptr<BackgroundTasks> m_backgroundTasks;

@@ -40,6 +40,7 @@ struct SandboxParts {
     std::optional<SelfSignedCertificate> certificate; // none until made (its type loads the TLS backend)
     // The certificate being made on a worker (certificateOnWorker), until finishTls().
     std::future<CertificateOutcome> pendingCertificate;
+    bool certificateBegun = false;
     quint64 demoAccountId = 0;
     QStringList demoCardIds;
 
@@ -177,16 +178,6 @@ bool Sandbox::start(const SandboxOptions &options)
         // Connections wait in the backlog until their server is there.
         (*l.listener)->pauseAccepting();
     }
-    // OpenSSL's first use and Qt's TLS backend cost several milliseconds: a worker can
-    // take them while the caller goes on.
-    const bool onWorker = options.certificateOnWorker;
-    parts->pendingCertificate = std::async(onWorker ? std::launch::async : std::launch::deferred, [this, onWorker] {
-        CertificateOutcome outcome = makeLogCertificate();
-        if (onWorker)
-            QMetaObject::invokeMethod(this, [this] { finishTls(); }, Qt::QueuedConnection);
-        return outcome;
-    });
-
     Config &c = parts->config;
     c.apiBaseUrl = baseUrl(QStringLiteral("http"), options.address, parts->apiListener->serverPort());
     c.authBaseUrl = baseUrl(QStringLiteral("http"), options.address, parts->authListener->serverPort());
@@ -242,6 +233,11 @@ bool Sandbox::start(const SandboxOptions &options)
     }
     m_parts = std::move(parts);
     m_error.clear();
+    // OpenSSL's first use and Qt's TLS backend cost several milliseconds: a worker can
+    // take them while the caller goes on.
+    const bool onWorker = options.certificateOnWorker;
+    if (!(onWorker && options.certificateLater))
+        makeCertificate(onWorker);
     if (!onWorker && finishTls().isEmpty()) {
         const QString error = m_error;
         stop();
@@ -253,11 +249,34 @@ bool Sandbox::start(const SandboxOptions &options)
     return true;
 }
 
+void Sandbox::makeCertificate(bool onWorker)
+{
+    m_parts->certificateBegun = true;
+    m_parts->pendingCertificate = std::async(onWorker ? std::launch::async : std::launch::deferred, [this, onWorker] {
+        CertificateOutcome outcome = makeLogCertificate();
+        if (onWorker)
+            QMetaObject::invokeMethod(this, [this] { finishTls(); }, Qt::QueuedConnection);
+        return outcome;
+    });
+}
+
+void Sandbox::beginTls()
+{
+    if (!m_parts)
+        return;
+    if (!m_parts->certificateBegun)
+        makeCertificate(true);
+    else if (!m_parts->pendingCertificate.valid())
+        emit tlsFinished(m_parts->config.logCertificatePem);
+}
+
 QByteArray Sandbox::finishTls()
 {
     if (!m_parts)
         return {};
     SandboxParts &p = *m_parts;
+    if (!p.certificateBegun)
+        makeCertificate(false);
     if (!p.pendingCertificate.valid())
         return p.config.logCertificatePem;
     const CertificateOutcome outcome = p.pendingCertificate.get();
@@ -281,12 +300,14 @@ QByteArray Sandbox::finishTls()
         m_error = outcome.certificate ? QStringLiteral("the log server cannot take over its socket")
                                       : QStringLiteral("cannot make the log server's certificate: %1").arg(outcome.error);
         qCWarning(lcSandbox).noquote() << m_error;
+        emit tlsFinished({});
         return {};
     }
     p.logServer = serve(QStringLiteral("log"), tlsListener, [parts](const SandboxRequest &r) { return parts->log->handle(r); });
     p.certificate = outcome.certificate;
     p.config.logCertificatePem = outcome.certificate->certificate.toPem();
     checkConfig(p.config);
+    emit tlsFinished(p.config.logCertificatePem);
     return p.config.logCertificatePem;
 }
 

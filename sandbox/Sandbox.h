@@ -51,8 +51,12 @@ public:
     // With `certificateOnWorker`: waits for the log server's certificate if it is still
     // being made, puts it in place and returns it as PEM (also in clientConfig() from then
     // on); empty, with errorString(), when it could not be made. Runs by itself on this
-    // thread's event loop once the worker is done. Without the option it just returns the PEM.
+    // thread's event loop once the worker is done. Without the option it just returns the
+    // PEM; with `certificateLater` and no beginTls() yet, it makes the certificate here.
     QByteArray finishTls();
+    // With `certificateLater`: starts making the certificate on a worker. tlsFinished() is
+    // emitted when it is in place, or at once if it already is.
+    void beginTls();
 
     // The client configuration that matches this sandbox (servers, secrets, state,
     // trusted log certificate, and loopback pages for the other addresses).
@@ -100,8 +104,13 @@ public:
 signals:
     void smsSent(const SmsCode &sms);
     void eventLogged(const QDate &day, const QJsonObject &event);
+    // The log server's TLS set-up is done: its certificate as PEM, empty when it could not
+    // be made (errorString() says why).
+    void tlsFinished(const QByteArray &pem);
 
 private:
+    void makeCertificate(bool onWorker);
+
     std::unique_ptr<SandboxParts> m_parts;
     QString m_error;
 };

@@ -155,12 +155,22 @@ void LogAndFaultTest::certificateServesLocalhostAndAddress()
     QCOMPARE(failed.size(), 0);
 }
 
+void LogAndFaultTest::certificateMadeOnWorker_data()
+{
+    QTest::addColumn<bool>("later");
+    QTest::newRow("from the start") << false;
+    QTest::newRow("when asked") << true;
+}
+
 void LogAndFaultTest::certificateMadeOnWorker()
 {
+    QFETCH(bool, later);
     SandboxOptions options;
     options.certificateOnWorker = true;
+    options.certificateLater = later;
     SandboxFixture f(options);
     QVERIFY(f.started);
+    QSignalSpy finished(&f.sandbox, &Sandbox::tlsFinished);
     // Connections made before the certificate exists wait in the backlog and are served,
     // the log server's with TLS, once it is in place.
     QSslSocket early;
@@ -168,11 +178,25 @@ void LogAndFaultTest::certificateMadeOnWorker()
     tls.setPeerVerifyMode(QSslSocket::VerifyNone);
     early.setSslConfiguration(tls);
     early.connectToHostEncrypted(QStringLiteral("127.0.0.1"), quint16(f.sandbox.logBaseUrl().port()));
+    if (later) {
+        for (int i = 0; i < 50; ++i)
+            QCoreApplication::processEvents();
+        QVERIFY(finished.isEmpty());
+        QVERIFY(!early.isEncrypted());
+        QVERIFY(f.config().logCertificatePem.isEmpty());
+        f.sandbox.beginTls();
+        QVERIFY(finished.wait(10000));
+    }
     QCOMPARE(f.http.get(f.api(QStringLiteral("/templates"))).status, 401);
 
     const QByteArray pem = f.sandbox.finishTls();
     QVERIFY(!pem.isEmpty());
     QCOMPARE(f.sandbox.finishTls(), pem);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.at(0).at(0).toByteArray(), pem);
+    f.sandbox.beginTls(); // already in place: said at once
+    QCOMPARE(finished.size(), 2);
+    QCOMPARE(finished.at(1).at(0).toByteArray(), pem);
     QCOMPARE(f.config().logCertificatePem, pem);
     QTRY_VERIFY_WITH_TIMEOUT(early.isEncrypted(), 5000);
     QCOMPARE(early.peerCertificate(), QSslCertificate(pem));

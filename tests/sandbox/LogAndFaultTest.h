@@ -13,6 +13,7 @@ private slots:
     void logServerRefuses();
     void certificateServesLocalhostAndAddress_data();
     void certificateServesLocalhostAndAddress();
+    void certificateMadeOnWorker_data();
     void certificateMadeOnWorker();
     void faults_data();
     void faults();

@@ -183,14 +183,18 @@ void TestShell::requestsWaitForTheFirstFrame()
 {
     App a;
     a.ctx().holdRequestsUntilFirstFrame();
-    // A set-up still running beside the first frame finishes before anything goes out:
-    // here the log server's certificate becomes known only then.
+    // A set-up put off until the first frame finishes before anything goes out: here the
+    // log server's certificate becomes known only then.
     const QByteArray logCertificate = a.ctx().config().logCertificatePem;
     a.ctx().setLogCertificatePem({});
     int finishedSetUps = 0;
-    a.ctx().beforeReleasingRequests([&] {
+    std::function<void()> finishSetUp;
+    a.ctx().beforeReleasingRequests([&](std::function<void()> release) {
         ++finishedSetUps;
-        a.ctx().setLogCertificatePem(logCertificate);
+        finishSetUp = [&, release] {
+            a.ctx().setLogCertificatePem(logCertificate);
+            release();
+        };
     });
     a.api.on("GET", "/cards", Reply::json(R"({"errorType":3})"));
     const auto launchesOnDisk = [&] {
@@ -210,6 +214,17 @@ void TestShell::requestsWaitForTheFirstFrame()
     a.ctx().releaseRequests();
     QVERIFY(launchesOnDisk());
     QCOMPARE(finishedSetUps, 1);
+    // Until the set-up is done nothing goes out, and a second release (the fallback timer)
+    // neither sends nor starts it again.
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    QVERIFY(a.ctx().holdsRequests());
+    a.ctx().releaseRequests();
+    QCOMPARE(finishedSetUps, 1);
+    QCOMPARE(a.api.requests().size(), 0);
+    QCOMPARE(a.logs.requests().size(), 0);
+    finishSetUp();
+    QVERIFY(!a.ctx().holdsRequests());
     QTRY_COMPARE(a.events().size(), 2);
     QVERIFY(a.events().contains("first start app/"));
     QVERIFY(a.events().contains("error/checkAuthorizationToken: Other error!"));
