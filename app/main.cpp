@@ -18,6 +18,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlContext>
@@ -28,6 +29,9 @@
 #include <QTimer>
 
 #include <cstdio>
+#ifdef Q_OS_LINUX
+#include <dlfcn.h>
+#endif
 #include <future>
 #include <malloc.h>
 
@@ -41,6 +45,46 @@ bool hasDisplay()
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 #else
     return true;
+#endif
+}
+
+// Loads, on a thread of its own, the plugins of the Qt modules that the first screen's
+// Controls in the Material style bring in, so that the dynamic loader and their static
+// set-up run while the main thread builds the engine rather than on the QML loading
+// thread, which the window waits for; the engine later finds them loaded. Where an import
+// path comes from the environment the engine may take its modules from elsewhere, and
+// nothing is loaded.
+std::future<void> preloadQtPlugins()
+{
+#ifdef Q_OS_LINUX
+    if (qEnvironmentVariableIsSet("QML_IMPORT_PATH") || qEnvironmentVariableIsSet("QML2_IMPORT_PATH"))
+        return {};
+    // As the engine looks: the application's folder first, then Qt's.
+    const QStringList roots = {QCoreApplication::applicationDirPath(), QLibraryInfo::path(QLibraryInfo::QmlImportsPath)};
+    return std::async(std::launch::async, [roots] {
+        for (const char *module : {"QtQml/WorkerScript", "QtQuick/Window", "QtQuick/Templates", "QtQuick/Controls",
+                                   "QtQuick/Controls/Basic", "QtQuick/Controls/Material", "QtQuick/Controls/Material/impl"}) {
+            for (const QString &root : roots) {
+                const QString folder = root + QLatin1Char('/') + QLatin1String(module);
+                QFile qmldir(folder + QStringLiteral("/qmldir"));
+                if (!qmldir.open(QIODevice::ReadOnly))
+                    continue;
+                while (!qmldir.atEnd()) {
+                    const QList<QByteArray> words = qmldir.readLine().simplified().split(' ');
+                    const qsizetype at = words.indexOf("plugin");
+                    if ((at == 0 || (at == 1 && words.constFirst() == "optional")) && words.size() > at + 1) {
+                        const QString file = folder + QStringLiteral("/lib") + QString::fromUtf8(words.at(at + 1)) + QStringLiteral(".so");
+                        // Never closed: Qt keeps its QML plugins loaded for good.
+                        dlopen(QFile::encodeName(file).constData(), RTLD_LAZY);
+                        break;
+                    }
+                }
+                break;
+            }
+        }
+    });
+#else
+    return {};
 #endif
 }
 
@@ -126,6 +170,7 @@ int main(int argc, char *argv[])
     }
 
     QGuiApplication app(argc, argv);
+    const std::future<void> qtPlugins = preloadQtPlugins();
     // The font list is read from fontconfig once, by whoever first needs a font: otherwise
     // the style's set-up on the QML loading thread, which the window waits for. Read here
     // on a thread of its own, it overlaps the rest of the start; the font database guards
