@@ -196,7 +196,6 @@ int main(int argc, char *argv[])
         SandboxOptions options;
         // Its certificate is made after the first frame (see below): loading OpenSSL beside
         // the window's set-up slowed that set-up by more than the work it took off it.
-        options.certificateOnWorker = true;
         options.certificateLater = true;
         if (!sandbox->start(options))
             return fail(QStringLiteral("the embedded sandbox did not start: %1").arg(sandbox->errorString()));

@@ -60,20 +60,22 @@ void AppContext::releaseRequests()
     if (m_releasing)
         return;
     m_startupWrites.reset();
-    const auto sendHeld = [this] {
-        m_releasing = false;
-        m_holdingRequests = false;
-        auto held = std::exchange(m_heldRequests, {});
-        for (auto &send : held)
-            send();
-    };
     if (auto step = std::exchange(m_beforeRelease, {})) {
         m_releasing = true;
-        step([context = QPointer<AppContext>(this), sendHeld] {
+        step([context = QPointer<AppContext>(this)] {
             if (context && context->m_releasing)
-                sendHeld();
+                context->sendHeldRequests();
         });
         return;
     }
-    sendHeld();
+    sendHeldRequests();
+}
+
+void AppContext::sendHeldRequests()
+{
+    m_releasing = false;
+    m_holdingRequests = false;
+    auto held = std::exchange(m_heldRequests, {});
+    for (auto &send : held)
+        send();
 }

@@ -111,6 +111,8 @@ signals:
     void becameActive();
 
 private:
+    void sendHeldRequests();
+
     Config m_config;
     Scheduler *m_scheduler;
     SettingsStore *m_store;

@@ -235,10 +235,11 @@ bool Sandbox::start(const SandboxOptions &options)
     m_error.clear();
     // OpenSSL's first use and Qt's TLS backend cost several milliseconds: a worker can
     // take them while the caller goes on.
-    const bool onWorker = options.certificateOnWorker;
-    if (!(onWorker && options.certificateLater))
-        makeCertificate(onWorker);
-    if (!onWorker && finishTls().isEmpty()) {
+    if (options.certificateLater) {
+        // begun by beginTls(), or made by finishTls() if that comes first
+    } else if (options.certificateOnWorker) {
+        makeCertificate(true);
+    } else if (finishTls().isEmpty()) {
         const QString error = m_error;
         stop();
         m_error = error;

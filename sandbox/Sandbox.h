@@ -48,11 +48,11 @@ public:
     bool isRunning() const;
     QString errorString() const { return m_error; }
 
-    // With `certificateOnWorker`: waits for the log server's certificate if it is still
-    // being made, puts it in place and returns it as PEM (also in clientConfig() from then
-    // on); empty, with errorString(), when it could not be made. Runs by itself on this
-    // thread's event loop once the worker is done. Without the option it just returns the
-    // PEM; with `certificateLater` and no beginTls() yet, it makes the certificate here.
+    // With `certificateOnWorker` or `certificateLater`: waits for the log server's
+    // certificate if it is still being made (makes it here if nobody began it), puts it in
+    // place and returns it as PEM (also in clientConfig() from then on); empty, with
+    // errorString(), when it could not be made. Runs by itself on this thread's event loop
+    // once a worker is done. Otherwise it just returns the PEM.
     QByteArray finishTls();
     // With `certificateLater`: starts making the certificate on a worker. tlsFinished() is
     // emitted when it is in place, or at once if it already is.

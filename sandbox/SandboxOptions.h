@@ -30,7 +30,7 @@ struct SandboxOptions {
     // certificate is in place (see Sandbox::finishTls) and the client configuration has
     // its trusted certificate from then on.
     bool certificateOnWorker = false;
-    // With `certificateOnWorker`: the worker begins only at Sandbox::beginTls(), so that
-    // loading OpenSSL does not compete with whatever the caller does first.
+    // Like `certificateOnWorker`, but the worker begins only at Sandbox::beginTls(), so
+    // that loading OpenSSL does not compete with whatever the caller does first.
     bool certificateLater = false;
 };

@@ -166,7 +166,7 @@ void LogAndFaultTest::certificateMadeOnWorker()
 {
     QFETCH(bool, later);
     SandboxOptions options;
-    options.certificateOnWorker = true;
+    options.certificateOnWorker = !later;
     options.certificateLater = later;
     SandboxFixture f(options);
     QVERIFY(f.started);
